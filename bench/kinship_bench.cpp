@@ -12,7 +12,7 @@
 #include "relations/family_gen.h"
 #include "relations/kinship.h"
 #include "relations/kinship_reference.h"
-#include "store/tables.h"
+#include "tables/tables.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/headless.h"
-#include "shell/main_menu.h"
+#include "app/main_menu.h"
 #include "shell/shell.h"
 #include "shell/value_editor.h"
 

@@ -18,7 +18,7 @@
 #include "store/person_files.h"
 #include "store/store.h"
 #include "store/store_internal.h"
-#include "store/tables.h"
+#include "tables/tables.h"
 
 namespace {
 

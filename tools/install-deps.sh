@@ -8,6 +8,9 @@ packages=(build-essential cmake pkg-config git
           xvfb xdotool imagemagick)
 if [ "${ROSTER_WINDOWS:-0}" = 1 ]; then
   packages+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64)
+  # The 32-bit Wine for checking the 32-bit programs, where this machine runs
+  # 32-bit code (tools/windows-build.sh --check uses it under the same test).
+  if "$(dirname "$0")/runs-32bit.sh"; then packages+=(wine32:i386); fi
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -16,6 +19,9 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
+  case " ${missing[*]} " in
+    *:i386\ *) dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386 ;;
+  esac
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the 64-bit Windows programs under Wine, on a system whose code page is
-# not Japanese, against the Linux build:
+# Checks the Windows programs of one architecture under Wine, on a system whose
+# code page is not Japanese, against the Linux build:
 #
 #   - the Windows host services (host-check.exe): text conversion, game paths,
 #     safe file replacement; console lines as CP932 when redirected and as
@@ -14,13 +14,17 @@
 #     writes the same files as the Linux program, exit code 0 after a close.
 #
 # Usage: tools/wine-check.sh [BUILD_DIR [PROGRAM_DIR]]
-#        BUILD_DIR: the 64-bit build (default build/windows-x86_64), which
+#        BUILD_DIR: a Windows build (default build/windows-x86_64), which
 #        holds the check programs; PROGRAM_DIR: where rosterdesk.exe and
 #        rosterpatch.exe are taken from (default BUILD_DIR)
 #        ROSTER_LINUX_BUILD=DIR picks the Linux build (default build/default)
-# Needs: wine64, Xvfb, xdotool, imagemagick (tools/install-deps.sh with
-# ROSTER_WINDOWS=1) and the Linux programs rosterpatch, rosterdemo-gen and
-# rosterdesk-script (built here in build/default when missing).
+# The architecture is read from the programs' own headers: 32-bit programs
+# run with Wine's 32-bit loader in a 32-bit prefix (WINEARCH=win32), so they
+# meet the 32-bit system DLLs as on 32-bit Windows; 64-bit ones with wine64.
+# Needs: wine64, for 32-bit programs wine32:i386, Xvfb, xdotool, imagemagick
+# (tools/install-deps.sh with ROSTER_WINDOWS=1) and the Linux programs
+# rosterpatch, rosterdemo-gen and rosterdesk-script (built here in
+# build/default when missing).
 # Everything runs in a temporary folder with a fresh Wine prefix and its own
 # X server; what it starts is stopped again at the end.
 set -euo pipefail
@@ -29,15 +33,7 @@ root=$PWD
 build=${1:-build/windows-x86_64}
 programs=${2:-$build}
 
-# ---------------------------------------------------------------- tools
-
-wine_loader=/usr/lib/wine/wine64
-[ -x "$wine_loader" ] || wine_loader=$(command -v wine64 || command -v wine || true)
-wine_server=/usr/lib/wine/wineserver
-[ -x "$wine_server" ] || wine_server=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
-for tool in "$wine_loader" Xvfb xdotool import iconv od; do
-  command -v "$tool" >/dev/null || { echo "wine-check: $tool is missing (tools/install-deps.sh with ROSTER_WINDOWS=1)"; exit 1; }
-done
+# ---------------------------------------------------------------- programs
 
 windows_program() {  # NAME FOLDER
   local found
@@ -50,6 +46,40 @@ rosterpatch_exe=$(windows_program rosterpatch.exe "$programs")
 smoke_exe=$(windows_program window-smoke.exe "$build")
 host_check_exe=$(windows_program host-check.exe "$build")
 poke_exe=$(windows_program win32-poke.exe "$build")
+
+# The machine a Windows program is made for: the 16-bit field after the "PE"
+# signature, whose offset the DOS header holds at 0x3c.
+pe_machine() {
+  local pe_offset
+  pe_offset=$(od -An -tu4 -j 60 -N 4 "$1" | tr -d ' ')
+  case $(od -An -tx2 -j $((pe_offset + 4)) -N 2 "$1" | tr -d ' ') in
+    014c) echo i686 ;;
+    8664) echo x86_64 ;;
+    *) echo unknown ;;
+  esac
+}
+arch=$(pe_machine "$rosterdesk_exe")
+for exe in "$rosterpatch_exe" "$smoke_exe" "$host_check_exe" "$poke_exe"; do
+  [ "$(pe_machine "$exe")" = "$arch" ] ||
+    { echo "wine-check: $exe is not an $arch program like $rosterdesk_exe"; exit 1; }
+done
+
+# ---------------------------------------------------------------- tools
+
+case $arch in
+  i686) wine_loader=/usr/lib/wine/wine wine_arch=win32 wine_package=wine32:i386 ;;
+  x86_64) wine_loader=/usr/lib/wine/wine64 wine_arch=win64 wine_package=wine64 ;;
+  *) echo "wine-check: $rosterdesk_exe is neither a 32-bit nor a 64-bit x86 program"; exit 1 ;;
+esac
+# The loader named by its architecture only: "wine" on the PATH may be the
+# other one.
+[ -x "$wine_loader" ] || { echo "wine-check: $wine_loader is missing ($wine_package; tools/install-deps.sh with ROSTER_WINDOWS=1)"; exit 1; }
+wine_server=/usr/lib/wine/wineserver
+[ -x "$wine_server" ] || wine_server=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+for tool in Xvfb xdotool import iconv od; do
+  command -v "$tool" >/dev/null || { echo "wine-check: $tool is missing (tools/install-deps.sh with ROSTER_WINDOWS=1)"; exit 1; }
+done
+echo "wine-check: $arch programs from $programs, check programs from $build, in a $wine_arch Wine prefix"
 
 # The Linux build to compare with: ROSTER_LINUX_BUILD, by default the one
 # tools/run-tests.sh makes.
@@ -81,7 +111,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/prefix WINEARCH=$wine_arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # A Western locale: Wine's system code page is then 1252, so Japanese text
 # only shows correctly if the programs convert it themselves.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -330,5 +360,5 @@ else
   fail "rosterdesk: no window \"エディタ\""
 fi
 
-echo "wine-check: $failures failure(s)"
+echo "wine-check: $arch: $failures failure(s)"
 [ "$failures" = 0 ]

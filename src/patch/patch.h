@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "store/person_files.h"
-#include "store/tables.h"
+#include "tables/tables.h"
 
 // The six person tables in file order (data00..data05), each the exact
 // memory image of its file.

@@ -5,6 +5,7 @@
 //               lookup folds ASCII letters only (game file names are ASCII).
 // Dependencies: libc (iconv, dirent, stat, rename, fsync).
 #include "host.h"
+#include "cp932.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -175,7 +176,7 @@ static size_t SequenceLength(const char* encoding, unsigned char first) {
         if (first >= 0xC2) return 2;
         return 1;
     }
-    return ((first >= 0x81 && first <= 0x9F) || (first >= 0xE0 && first <= 0xFC)) ? 2 : 1;
+    return IsCp932LeadByte(first) ? 2 : 1;
 }
 
 static size_t Convert(const char* from, const char* to, const char* text, size_t byteCount, char* out,
@@ -196,7 +197,9 @@ static size_t Convert(const char* from, const char* to, const char* text, size_t
         if (r != (size_t)-1) break;
         if (errno == E2BIG) break;
         // An invalid, cut or unconvertible character: show one '?' and go on
-        // after the whole character.
+        // after the whole character. iconv may have filled the buffer before
+        // it met the character: then there is no room for the '?' either.
+        if (dstLeft == 0) break;
         *dst++ = '?';
         --dstLeft;
         size_t skip = SequenceLength(from, (unsigned char)*in);
@@ -218,7 +221,7 @@ size_t Cp932FitLength(const char* text, size_t byteCount, size_t maxBytes) {
     size_t at = 0;
     while (at < byteCount) {
         unsigned char c = (unsigned char)text[at];
-        size_t width = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+        size_t width = IsCp932LeadByte(c) ? 2 : 1;
         if (at + width > maxBytes || at + width > byteCount) break;
         at += width;
     }

@@ -34,7 +34,7 @@ static struct {
 size_t Cp932FitLength(const char* text, size_t byteCount, size_t maxBytes) {
     size_t at = 0;
     while (at < byteCount) {
-        size_t width = IsDBCSLeadByteEx(ShiftJisCodePage, (BYTE)text[at]) ? 2 : 1;
+        size_t width = IsCp932LeadByte((unsigned char)text[at]) ? 2 : 1;
         if (at + width > maxBytes || at + width > byteCount) break;
         at += width;
     }
@@ -49,7 +49,7 @@ static int IsUnassignedSingleByte(unsigned char c) { return c == 0x80 || c == 0x
 // wide. Returns the bytes it takes, or 0 when it is not a valid character.
 static int WideFromCp932Character(const char* text, size_t available, wchar_t* wide) {
     unsigned char first = (unsigned char)text[0];
-    int width = IsDBCSLeadByteEx(ShiftJisCodePage, first) ? 2 : 1;
+    int width = IsCp932LeadByte(first) ? 2 : 1;
     if ((size_t)width > available) return 0;
     if (width == 1 && IsUnassignedSingleByte(first)) return 0;
     return MultiByteToWideChar(ShiftJisCodePage, MB_ERR_INVALID_CHARS, text, width, wide, 1) == 1 ? width : 0;

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cp932.h"
 #include "host.h"
 
 constexpr int SurfaceLimit = 256;
@@ -70,13 +71,11 @@ static struct {
 
 // ---------------------------------------------------------------- CP932 decoding
 
+// The row of a lead byte in the double-byte table, or -1 for any other byte.
 static int LeadIndex(unsigned char c) {
-    if (c >= 0x81 && c <= 0x9F) return c - 0x81;
-    if (c >= 0xE0 && c <= 0xFC) return c - 0xE0 + 31;
-    return -1;
+    if (!IsCp932LeadByte(c)) return -1;
+    return c <= 0x9F ? c - 0x81 : c - 0xE0 + 31;
 }
-
-static int IsTrail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
 // Builds the decoding tables once: every double-byte code is run through
 // iconv a single time, so drawing text later is a table look-up.
@@ -91,7 +90,7 @@ static void PrepareDecoder() {
         int index = LeadIndex((unsigned char)lead);
         if (index < 0) continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            if (!IsTrail((unsigned char)trail)) continue;
+            if (!IsCp932TrailByte((unsigned char)trail)) continue;
             char in[2] = {(char)lead, (char)trail};
             unsigned char out[8];
             char* inAt = in;
@@ -371,7 +370,7 @@ void PlatformTextOut(SurfaceHandle surface, int x, int y, const char* text, int 
         uint32_t cp;
         int width;
         int lead = LeadIndex(bytes[at]);
-        if (lead >= 0 && at + 1 < byteCount && IsTrail(bytes[at + 1])) {
+        if (lead >= 0 && at + 1 < byteCount && IsCp932TrailByte(bytes[at + 1])) {
             cp = Soft.DoubleByte[lead][bytes[at + 1]];
             width = 2;
         } else {

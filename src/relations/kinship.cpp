@@ -39,7 +39,7 @@
 
 #include <cstring>
 
-#include "store/tables.h"
+#include "tables/tables.h"
 
 namespace {
 

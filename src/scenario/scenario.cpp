@@ -7,7 +7,7 @@
 
 #include "platform/host.h"
 #include "platform/platform.h"
-#include "shell/text.h"
+#include "text/text.h"
 
 int32_t ScenarioNumber = 1;
 ScenarioTableData ScenarioTables;

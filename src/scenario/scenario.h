@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "store/tables.h"
+#include "tables/tables.h"
 
 // The scenario whose files are read and written; always 1.
 extern int32_t ScenarioNumber;

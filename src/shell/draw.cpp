@@ -6,24 +6,20 @@
 #include <cstring>
 
 #include "shell.h"
+#include "text/text.h"
 
 uint32_t TextColour = ScreenInk;
 
-int FormatDecimal(char* out, int32_t value) {
-    // Built from the last digit backwards; the magnitude is taken in 64 bits
-    // so that the most negative value prints correctly too.
-    char digits[12];
-    int count = 0;
-    int64_t magnitude = value < 0 ? -(int64_t)value : (int64_t)value;
-    do {
-        digits[count++] = (char)('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    int length = 0;
-    if (value < 0) out[length++] = '-';
-    while (count > 0) out[length++] = digits[--count];
-    out[length] = 0;
-    return length;
+void PutCell(SurfaceHandle surface, int x, int y, const char* cell, int cellBytes) {
+    char text[CellTextCapacity];
+    CopyCellText(text, sizeof text, cell, cellBytes);
+    PutText(surface, x, y, text);
+}
+
+int CellButton(SurfaceHandle surface, int x, int y, const char* cell, int cellBytes, int disabled) {
+    char text[CellTextCapacity];
+    CopyCellText(text, sizeof text, cell, cellBytes);
+    return TextButton(surface, x, y, text, disabled);
 }
 
 void PutText(SurfaceHandle surface, int x, int y, const char* text) {

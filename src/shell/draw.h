@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "tables/tables.h"
 
 // The look of every screen.
 constexpr uint32_t ScreenBackground = MakeColour(208, 202, 192);
@@ -62,5 +63,16 @@ void DrawLine(SurfaceHandle surface, int x1, int y1, int x2, int y2, uint32_t co
 void BlitImage(SurfaceHandle target, SurfaceHandle source, int dx, int dy, int sx, int sy,
                int sourceWidth, int sourceHeight, int targetWidth, int targetHeight);
 
-// Writes value in decimal into out (at least 12 bytes); returns the length.
-int FormatDecimal(char* out, int32_t value);
+// Text from a fixed cell of cellBytes bytes (a name cell of a table, a
+// label) that may lack a terminator: drawn as PutText and TextButton would
+// draw its text, never reading past the cell; a text longer than the cell
+// holds is cut on a character boundary (see CopyCellText). Every screen
+// draws table names through these.
+constexpr int CellTextCapacity = 64;  // longest cell text drawn: 63 bytes
+void PutCell(SurfaceHandle surface, int x, int y, const char* cell, int cellBytes);
+int CellButton(SurfaceHandle surface, int x, int y, const char* cell, int cellBytes, int disabled);
+// A name cell of NameCellBytes bytes, the common case.
+inline void PutName(SurfaceHandle surface, int x, int y, const char* cell) { PutCell(surface, x, y, cell, NameCellBytes); }
+inline int NameButton(SurfaceHandle surface, int x, int y, const char* cell, int disabled) {
+    return CellButton(surface, x, y, cell, NameCellBytes, disabled);
+}

@@ -1,10 +1,9 @@
-// Start-up, the window procedure, the frame pump and the orderly shutdown.
+// The drawing resources, the window procedure, the frame pump and the
+// orderly shutdown.
 #include <cstdint>
 
 #include "draw.h"
-#include "main_menu.h"
 #include "shell.h"
-#include "store/store.h"
 
 SurfaceHandle BackBuffer;
 SurfaceHandle MapPicture;
@@ -69,13 +68,6 @@ void ReleaseGraphics() {
         PlatformReleaseSurface(*surface);
         *surface = nullptr;
     }
-}
-
-void StartUp() {
-    MakeGraphics();
-    ResetGameData();
-    LoadCastleFiles();
-    MainMenu();
 }
 
 void PumpFrame() {

@@ -27,12 +27,14 @@ void InputText(char* destination, int limit) {
 // Offsets past 15 - n are not tried, apart from offset 0.
 constexpr size_t MatchWindowBytes = 15;
 
-int MatchText(const char* needle, const char* haystack) {
+int MatchText(const char* needle, const char* haystack, int haystackBytes) {
+    if (!needle || !haystack || haystackBytes <= 0) return 0;
     const size_t n = strlen(needle);
     if (n == 0) return 0;
-    // The haystack is never read past its terminator: a name cell may hold
-    // stale bytes of a longer earlier name behind it.
-    const size_t length = strnlen(haystack, MatchWindowBytes + 1);
+    // The haystack is never read past its terminator, nor past its cell when
+    // a file filled the cell without one; a needle longer than the text
+    // there does not match.
+    const size_t length = strnlen(haystack, (size_t)haystackBytes);
     for (size_t offset = 0; offset == 0 || offset + n <= MatchWindowBytes; offset += 2) {
         if (offset + n > length) return 0;
         if (memcmp(haystack + offset, needle, n) == 0) return 1;

@@ -12,6 +12,9 @@ void InputText(char* destination, int limit);
 constexpr int InputTextCapacity = 256;
 
 // 1 when the needle occurs in the haystack starting at an even byte offset
-// and lying wholly within the first 15 bytes (offset 0 is always tried), else
-// 0. An empty needle matches nothing. Bytes are compared exactly.
-int MatchText(const char* needle, const char* haystack);
+// and lying wholly within the first 15 bytes (offset 0 is always tried, for
+// a needle of any length), else 0. An empty needle matches nothing. Bytes
+// are compared exactly. The haystack is a cell of haystackBytes bytes (a
+// name cell by default) and is read neither past its terminator nor past
+// the cell.
+int MatchText(const char* needle, const char* haystack, int haystackBytes = 32);

@@ -56,12 +56,6 @@ extern int32_t PreviousInput;  // the winning code of the previous frame
 
 // ---------------------------------------------------------------- start-up and frames
 
-// The program entry (declared in platform.h): registers the window class,
-// creates the window, waits for the first message, runs StartUp.
-// int ApplicationEntry();
-
-// Graphics, data, castle files, then the main menu until the window closes.
-void StartUp();
 // The window title, BackBuffer, the three pictures (one message for each that
 // is missing) and the two fonts. ReleaseGraphics undoes it.
 void MakeGraphics();

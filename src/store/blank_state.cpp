@@ -4,7 +4,7 @@
 
 #include "store/store.h"
 #include "store/store_internal.h"
-#include "store/tables.h"
+#include "tables/tables.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstddef>
 
 #include "platform/host.h"
-#include "store/tables.h"
+#include "tables/tables.h"
 
 constexpr int PersonFileCount = 6;
 

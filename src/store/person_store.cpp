@@ -7,7 +7,8 @@
 #include "store/person_files.h"
 #include "store/store.h"
 #include "store/store_internal.h"
-#include "store/tables.h"
+#include "tables/tables.h"
+#include "text/text.h"
 
 static_assert(sizeof(PersonTable) == PersonFileBytes[0], "data00 is the person table");
 static_assert(sizeof(SurnameTable) == PersonFileBytes[1], "data01 is the surname table");
@@ -52,33 +53,6 @@ void SavePersonFiles() {
     ShowStoreNotice(SavedText);
 }
 
-namespace {
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// Copies the text of a name cell (up to its terminator, or all 32 bytes when
-// it has none) to out, at most room bytes. A double-byte character that does
-// not fit is left out whole, and so is a lead byte without its trail byte
-// (it would pair with whatever byte came next). Returns the bytes copied.
-size_t CopyNameText(char* out, const char* cell, size_t room) {
-    size_t at = 0;
-    while (at < (size_t)NameCellBytes && cell[at] != 0) {
-        if (IsLeadByte((unsigned char)cell[at])) {
-            if (at + 2 > room || at + 1 >= (size_t)NameCellBytes || cell[at + 1] == 0) break;
-            out[at] = cell[at];
-            out[at + 1] = cell[at + 1];
-            at += 2;
-        } else {
-            if (at + 1 > room) break;
-            out[at] = cell[at];
-            at += 1;
-        }
-    }
-    return at;
-}
-
-}  // namespace
-
 // The surname followed by the given name, cut to the 31 bytes a full-name
 // cell holds: the surname first, then the given name gets what remains. A
 // name cell is never read past its 32 bytes.
@@ -89,8 +63,6 @@ void BuildFullName(int32_t p) {
         strcpy(cell, "－－－－－－－－");
         return;
     }
-    constexpr size_t MaxText = NameCellBytes - 1;
-    size_t surnameBytes = CopyNameText(cell, SurnameTable[p], MaxText);
-    size_t givenBytes = CopyNameText(cell + surnameBytes, GivenNameTable[p], MaxText - surnameBytes);
-    cell[surnameBytes + givenBytes] = 0;
+    int surnameBytes = CopyCellText(cell, NameCellBytes, SurnameTable[p], NameCellBytes);
+    CopyCellText(cell + surnameBytes, NameCellBytes - surnameBytes, GivenNameTable[p], NameCellBytes);
 }

@@ -5,7 +5,7 @@
 #include "platform/host.h"
 #include "store/store.h"
 #include "store/store_internal.h"
-#include "store/tables.h"
+#include "tables/tables.h"
 
 namespace {
 

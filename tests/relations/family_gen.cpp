@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "store/tables.h"
+#include "tables/tables.h"
 
 const FamilyShape GameScaleShape = {
     /*persons*/ 1450, /*firstSlot*/ 1, /*lastSlot*/ 1499, /*generations*/ 6, /*clans*/ 40,

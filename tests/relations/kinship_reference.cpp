@@ -12,7 +12,7 @@
 //   a spouse as a tie.
 #include "relations/kinship_reference.h"
 
-#include "store/tables.h"
+#include "tables/tables.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "scenario/scenario.h"
-#include "store/tables.h"
+#include "tables/tables.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "shell_fixture.h"
+#include "text/text.h"
 
 class DrawTest : public HeadlessShell {
 protected:

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "store/tables.h"
+#include "tables/tables.h"
 
 constexpr int GameFileCount = 17;  // data00 .. data16
 

@@ -17,7 +17,7 @@
 #include "demo_parts.h"
 #include "platform/headless.h"
 #include "platform/host.h"
-#include "store/tables.h"
+#include "tables/tables.h"
 
 namespace {
 

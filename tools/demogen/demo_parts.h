@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "store/tables.h"
+#include "tables/tables.h"
 
 // ---------------------------------------------------------------- random numbers
 

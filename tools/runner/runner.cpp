@@ -19,7 +19,7 @@
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "shell/shell.h"
-#include "store/tables.h"
+#include "tables/tables.h"
 
 struct DumpTable {
     const char* Name;

@@ -1,11 +1,13 @@
 // The main menu.
-#include "main_menu.h"
+#include "app/main_menu.h"
 
-#include "draw.h"
+#include "persons/person_editor.h"
+#include "persons/person_list.h"
 #include "scenario/scenario.h"
-#include "shell.h"
+#include "shell/draw.h"
+#include "shell/shell.h"
 #include "store/store.h"
-#include "store/tables.h"
+#include "tables/tables.h"
 
 struct MenuEntry {
     int Row;
@@ -21,19 +23,10 @@ static const MenuEntry MenuEntries[] = {
 };
 constexpr int MenuColumn = 20;
 
-// ---- Hooks for the person screens -------------------------------------
-// The person list and the person editor are not part of the shell. Until
-// they exist these two entries are drawn and hot but do nothing. Wire them
-// here: the list (EditPersons) in the first, and the editor (EditPerson) on
-// CurrentPersonId in the second.
-static void OpenPersonList() {}
-static void OpenPersonEditor() {}
-// -----------------------------------------------------------------------
-
 // 人物作成 always opens the first user slot; it does not look for a free one.
 static void CreatePerson() {
     CurrentPersonId = UserPersonFirst;
-    OpenPersonEditor();
+    EditPerson();
 }
 
 int DrawMainMenu() {
@@ -52,7 +45,7 @@ void MainMenu() {
         PresentFrame();
         if (InputEvent == 1) {
             switch (chosen) {
-            case MenuEditPersons: OpenPersonList(); break;
+            case MenuEditPersons: EditPersons(); break;
             case MenuCreatePerson: CreatePerson(); break;
             case MenuSave: SavePersonFiles(); break;
             case MenuApplyScenario: ApplyToScenario(); break;

@@ -1,6 +1,6 @@
 // Storage of the game data store. Zero-initialised at program start, which is
 // the state of every spare row and spare element.
-#include "tables.h"
+#include "tables/tables.h"
 
 int32_t PersonTable[PersonRows][PersonFields];
 char SurnameTable[PersonRows][NameCellBytes];

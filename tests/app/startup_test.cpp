@@ -1,6 +1,7 @@
 // Start-up, the main window and the main menu, in this process on the
 // headless backend.
-#include "shell/main_menu.h"
+#include "app/main_menu.h"
+#include "app/startup.h"
 
 #include "shell_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/text.h"
+#include "text/text.h"
 
 namespace {
 

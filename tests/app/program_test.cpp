@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "shell_fixture.h"
-#include "store/tables.h"
+#include "tables/tables.h"
 
 // Texts as the runner's log has them (UTF-8).
 #define BOX_OK_LINE(text) "ok\tok\t" u8"確認" "\t" text

@@ -6,16 +6,16 @@
 // a character boundary (a Shift-JIS lead byte is never left without its
 // trail byte), instead of running past the buffer. A null text counts as
 // empty; a null destination receives nothing.
-#include "text.h"
+#include "text/text.h"
 
 #include <cstring>
+
+#include "platform/cp932.h"
 
 namespace {
 
 constexpr int ShortCapacity = 32;
 constexpr int LongCapacity = 128;
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Appends text to the zero-terminated buffer (capacity bytes including the
 // terminator) as far as it fits, stopping before a double-byte character
@@ -24,28 +24,13 @@ int Append(char* buffer, int length, int capacity, const char* text) {
     if (!text) return length;
     for (int at = 0; text[at] != 0;) {
         unsigned char c = (unsigned char)text[at];
-        int width = IsLeadByte(c) && text[at + 1] != 0 ? 2 : 1;
+        int width = IsCp932LeadByte(c) && text[at + 1] != 0 ? 2 : 1;
         if (length + width > capacity - 1) break;
         buffer[length++] = text[at++];
         if (width == 2) buffer[length++] = text[at++];
     }
     buffer[length] = 0;
     return length;
-}
-
-// Writes value in decimal, with a hyphen-minus before negative values.
-void FormatDecimal(char* out, int32_t value) {
-    char reversed[12];
-    int count = 0;
-    int64_t magnitude = value < 0 ? -(int64_t)value : (int64_t)value;
-    do {
-        reversed[count++] = (char)('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    int at = 0;
-    if (value < 0) out[at++] = '-';
-    while (count > 0) out[at++] = reversed[--count];
-    out[at] = 0;
 }
 
 void Join(char* destination, const char* first, const char* second, char* work, int capacity) {
@@ -65,6 +50,56 @@ void JoinNumber(char* destination, const char* text, int32_t value, char* result
 }
 
 }  // namespace
+
+int FormatDecimal(char* out, int32_t value) {
+    // Built from the last digit backwards; the magnitude is taken in 64 bits
+    // so that the most negative value prints correctly too.
+    char digits[12];
+    int count = 0;
+    int64_t magnitude = value < 0 ? -(int64_t)value : (int64_t)value;
+    do {
+        digits[count++] = (char)('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    int length = 0;
+    if (value < 0) out[length++] = '-';
+    while (count > 0) out[length++] = digits[--count];
+    out[length] = 0;
+    return length;
+}
+
+int CopyCellText(char* out, int outSize, const char* cell, int cellBytes) {
+    if (!out || outSize <= 0) return 0;
+    int length = 0;
+    if (cell) {
+        const int room = outSize - 1;
+        for (int at = 0; at < cellBytes && cell[at] != 0;) {
+            if (IsCp932LeadByte((unsigned char)cell[at])) {
+                // The pair must lie inside the cell's text and fit whole.
+                if (at + 1 >= cellBytes || cell[at + 1] == 0 || length + 2 > room) break;
+                out[length++] = cell[at++];
+                out[length++] = cell[at++];
+            } else {
+                if (length + 1 > room) break;
+                out[length++] = cell[at++];
+            }
+        }
+    }
+    out[length] = 0;
+    return length;
+}
+
+int CopyCellBytes(char* out, int outSize, const char* cell, int cellBytes, int count) {
+    if (!out || outSize <= 0) return 0;
+    int length = 0;
+    if (cell)
+        while (length < count && length < cellBytes && length < outSize - 1 && cell[length] != 0) {
+            out[length] = cell[length];
+            ++length;
+        }
+    out[length] = 0;
+    return length;
+}
 
 void JoinText(char* destination, const char* first, const char* second) {
     char work[ShortCapacity];

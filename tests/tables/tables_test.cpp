@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "store/tables.h"
+#include "tables/tables.h"
 
 // The literals of this program are compiled to Shift-JIS bytes.
 TEST(Charset, LiteralsAreShiftJis) {

@@ -1,6 +1,7 @@
 // The program entry of rosterdesk, called by the window backend's process
 // entry (and by the scripted runner).
-#include "shell.h"
+#include "app/startup.h"
+#include "shell/shell.h"
 
 int ApplicationEntry() {
     if (!PlatformRegisterWindowClass("ウィンドウクラスネーム", MainWindowProc)) return 1;
