@@ -73,6 +73,10 @@ const char* HeadlessWindowTitle();  // CP932
 int HeadlessClientWidth();
 int HeadlessClientHeight();
 long HeadlessSleptMilliseconds();   // sum of PlatformSleep calls (they return at once)
+// Surfaces and pictures held now, the absent window's own picture included.
+// The pool is fixed, so a screen that does not release what it made would
+// soon leave nothing to load pictures into.
+int HeadlessSurfacesInUse();
 
 // Pixels of any surface (0x00BBGGRR); 0 outside the surface or for null.
 uint32_t HeadlessReadPixel(SurfaceHandle surface, int x, int y);

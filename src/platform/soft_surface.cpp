@@ -161,6 +161,12 @@ void PlatformReleaseSurface(SurfaceHandle surface) {
     memset(surface, 0, sizeof *surface);
 }
 
+int SoftSurfacesInUse() {
+    int count = 0;
+    for (const PlatformSurface& s : Soft.Surfaces) count += s.InUse ? 1 : 0;
+    return count;
+}
+
 uint32_t SoftReadPixel(SurfaceHandle surface, int x, int y) {
     if (!surface || x < 0 || y < 0 || x >= surface->Width || y >= surface->Height) return 0;
     return surface->Pixels[(size_t)y * surface->Width + x];

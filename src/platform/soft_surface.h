@@ -25,6 +25,8 @@ struct PlatformSurface {
 uint32_t SoftReadPixel(SurfaceHandle surface, int x, int y);
 // Writes the surface as an 8-bit RGB PNG file (a host path). 1 on success.
 int SoftSavePng(SurfaceHandle surface, const char* hostPath);
+// Number of surfaces (pictures included) held now, out of a fixed pool.
+int SoftSurfacesInUse();
 // Cell height of a font (0 for null), and the advance of byteCount bytes of
 // text in it (every byte is half a cell wide).
 int SoftFontHeight(FontHandle font);

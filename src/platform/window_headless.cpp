@@ -417,6 +417,7 @@ const char* HeadlessWindowTitle() { return Headless.Title; }
 int HeadlessClientWidth() { return Headless.ClientWidth; }
 int HeadlessClientHeight() { return Headless.ClientHeight; }
 long HeadlessSleptMilliseconds() { return Headless.Slept; }
+int HeadlessSurfacesInUse() { return SoftSurfacesInUse(); }
 
 uint32_t HeadlessReadPixel(SurfaceHandle surface, int x, int y) { return SoftReadPixel(surface, x, y); }
 uint32_t HeadlessReadWindowPixel(int x, int y) { return SoftReadPixel(Headless.WindowPicture, x, y); }
