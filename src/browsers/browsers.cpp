@@ -1,5 +1,184 @@
-// Placeholder until the browsers land: offers nothing.
+// The skill and formation browsers: one screen loop each over the same page
+// state and page controls. Every row id and every value that picks a name or
+// a label is checked against its table before it is used; what lies outside
+// shows nothing.
 #include "browsers/browsers.h"
 
-int32_t BrowseSkills(const BrowserEntry*, BrowserPage*) { return 0; }
-int32_t BrowseFormations(const BrowserEntry*, BrowserPage*) { return 0; }
+#include "shell/draw.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr int PageButtonsRow = 450;
+constexpr int PreviousButtonX = 20;
+constexpr int NextButtonX = 70;
+
+int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
+// The list index of slot 0 of the current page, or -1 when the page lies
+// outside any list (a caller's page below 0, or too large to multiply).
+int64_t FirstIndexOfPage(const BrowserPage* page, int perPage) {
+    if (page->Page < 0) return -1;
+    return (int64_t)page->Page * perPage;
+}
+
+// "前項" and "次項": grey and never hot while there is only one page.
+int DrawPageButtons(const BrowserPage* page) {
+    const int disabled = page->LastPage <= 0 ? 1 : 0;
+    int hover = 0;
+    if (TextButton(BackBuffer, PreviousButtonX, PageButtonsRow, "前項", disabled)) hover = BrowserHoverPrevious;
+    if (TextButton(BackBuffer, NextButtonX, PageButtonsRow, "次項", disabled)) hover = BrowserHoverNext;
+    return hover;
+}
+
+// The page number as the indicator shows it (the page + 1), kept inside int32.
+int32_t ShownPage(int32_t page) { return page == INT32_MAX ? page : page + 1; }
+
+// Acts on the frame's event for the page: a click on a page button or an
+// arrow key turns it, then it wraps round between 0 and the last page.
+void TurnPage(BrowserPage* page, int hover, int32_t event) {
+    int64_t next = page->Page;
+    if ((event == 1 && hover == BrowserHoverPrevious) || event == 5) --next;
+    if ((event == 1 && hover == BrowserHoverNext) || event == 6) ++next;
+    if (next < 0) next = page->LastPage;
+    if (next > page->LastPage) next = 0;
+    page->Page = (int32_t)next;
+}
+
+void FillScreen() {
+    FillBox(BackBuffer, 0, 0, ScreenWidth, ScreenHeight,
+            ColourRed(ScreenBackground), ColourGreen(ScreenBackground), ColourBlue(ScreenBackground));
+}
+
+bool IsEntryHover(int hover, int perPage) { return hover >= BrowserHoverEntry && hover < BrowserHoverEntry + perPage; }
+
+// The effect names of a skill, over whatever the list shows beneath.
+void DrawEffectPopup(int32_t skill) {
+    int x, y;
+    SkillPopupCorner(MouseX, MouseY, &x, &y);
+    FillBox(BackBuffer, x, y, SkillPopupWidth, SkillPopupHeight,
+            ColourRed(ScreenBackground), ColourGreen(ScreenBackground), ColourBlue(ScreenBackground));
+    PutText(BackBuffer, x + 10, y + 10, "効果");
+    if (skill < 0 || skill >= SkillRows) return;
+    for (int k = 0; k < SkillEffectCount; ++k) {
+        // Effect 0 is listed too, under the name of row 0.
+        const int32_t effect = SkillTable.Param[skill][SkillEffect1 + k];
+        if (effect >= 0 && effect < EffectRows) PutName(BackBuffer, x + 20, y + 30 + 20 * k, EffectTable.Name[effect]);
+    }
+}
+
+}  // namespace
+
+void SkillPopupCorner(int32_t mouseX, int32_t mouseY, int* x, int* y) {
+    // The mouse position is 0..65535, so the sums cannot overflow.
+    *x = Clamp((mouseX + 50) / 20 * 20, 0, 250);
+    *y = Clamp((mouseY + 20) / 20 * 20, 0, 225);
+}
+
+int DrawSkillBrowser(const BrowserEntry* entries, const BrowserPage* page, int32_t* hoveredIndex) {
+    int hover = 0;
+    *hoveredIndex = -1;
+    FillScreen();
+
+    const int64_t first = FirstIndexOfPage(page, SkillsPerPage);
+    for (int slot = 0; slot < SkillsPerPage && first >= 0; ++slot) {
+        const int64_t index = first + slot;
+        if (index >= SkillListCapacity || entries[index][0] <= 0) break;
+        const int32_t skill = entries[index][0];
+        if (skill >= SkillRows) continue;  // not a row of the table: nothing to show or choose
+        const int x = 30 + 160 * (slot / 20);
+        const int y = 40 + 20 * (slot % 20);
+        if (NameButton(BackBuffer, x, y, SkillTable.Name[skill], 0)) {
+            hover = BrowserHoverEntry + slot;
+            *hoveredIndex = (int32_t)index;
+        }
+    }
+
+    const int pageHover = DrawPageButtons(page);
+    if (pageHover) hover = pageHover;
+    // The skill list shows the page alone, without the last page.
+    PutText(BackBuffer, 290, PageButtonsRow, "－");
+    PutNumber(BackBuffer, 310, PageButtonsRow, ShownPage(page->Page));
+    PutText(BackBuffer, 330, PageButtonsRow, "－");
+
+    if (IsEntryHover(hover, SkillsPerPage)) DrawEffectPopup(entries[*hoveredIndex][0]);
+    return hover;
+}
+
+int32_t BrowseSkills(const BrowserEntry* entries, BrowserPage* page) {
+    while (NextFrame()) {
+        int32_t hovered;
+        const int hover = DrawSkillBrowser(entries, page, &hovered);
+        PresentFrame();
+        if (InputEvent == 2) return 0;
+        if (InputEvent == 1 && IsEntryHover(hover, SkillsPerPage)) return entries[hovered][0];
+        TurnPage(page, hover, InputEvent);
+        EndFrame();
+    }
+    return 0;
+}
+
+int DrawFormationBrowser(const BrowserEntry* entries, const BrowserPage* page, int32_t* hoveredIndex) {
+    int hover = 0;
+    *hoveredIndex = -1;
+    FillScreen();
+
+    PutText(BackBuffer, 10, 10, "名");
+    for (int unit = 0; unit < FormationUnitsInUse; ++unit) {
+        const int x = 100 * unit;
+        PutNumber(BackBuffer, 130 + x, 10, unit + 1);
+        PutText(BackBuffer, 150 + x, 10, "列");
+        PutText(BackBuffer, 165 + x, 10, "攻");
+        PutText(BackBuffer, 180 + x, 10, "防");
+        PutText(BackBuffer, 195 + x, 10, "速");
+    }
+
+    const int64_t first = FirstIndexOfPage(page, FormationsPerPage);
+    for (int slot = 0; slot < FormationsPerPage && first >= 0; ++slot) {
+        const int64_t index = first + slot;
+        if (index >= FormationListCapacity || entries[index][0] <= 0) break;
+        const int32_t formation = entries[index][0];
+        if (formation >= FormationRows) continue;  // not a row of the table: nothing to show or choose
+        const int y = 40 + 20 * slot;
+        const int disabled = entries[index][1] != 0 ? 1 : 0;
+        if (NameButton(BackBuffer, 15, y, FormationTable.Name[formation], disabled)) {
+            hover = BrowserHoverEntry + slot;
+            *hoveredIndex = (int32_t)index;
+        }
+        for (int unit = 0; unit < FormationUnitsInUse; ++unit) {
+            const int32_t* fields = &FormationTable.Param[formation][unit * FormationUnitFields];
+            const int x = 100 * unit;
+            if (fields[UnitRow] == 0) PutText(BackBuffer, 150 + x, y, "前");
+            if (fields[UnitRow] == 1) PutText(BackBuffer, 150 + x, y, "後");
+            const int gradeFields[] = {UnitAttack, UnitDefence, UnitAction};
+            for (int g = 0; g < 3; ++g) {
+                const int32_t grade = fields[gradeFields[g]];
+                if (grade >= 0 && grade < 16)
+                    PutCell(BackBuffer, 165 + 15 * g + x, y, GradeLabels[grade], (int)sizeof GradeLabels[grade]);
+            }
+        }
+    }
+
+    const int pageHover = DrawPageButtons(page);
+    if (pageHover) hover = pageHover;
+    PutText(BackBuffer, 270, PageButtonsRow, "－");
+    PutNumber(BackBuffer, 290, PageButtonsRow, ShownPage(page->Page));
+    PutText(BackBuffer, 310, PageButtonsRow, "/");
+    PutNumber(BackBuffer, 330, PageButtonsRow, ShownPage(page->LastPage));
+    PutText(BackBuffer, 350, PageButtonsRow, "－");
+    return hover;
+}
+
+int32_t BrowseFormations(const BrowserEntry* entries, BrowserPage* page) {
+    while (NextFrame()) {
+        int32_t hovered;
+        const int hover = DrawFormationBrowser(entries, page, &hovered);
+        PresentFrame();
+        if (InputEvent == 2) return 0;
+        // A disabled entry is never hot, so it cannot be chosen.
+        if (InputEvent == 1 && IsEntryHover(hover, FormationsPerPage)) return entries[hovered][0];
+        TurnPage(page, hover, InputEvent);
+        EndFrame();
+    }
+    return 0;
+}

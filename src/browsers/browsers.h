@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "tables/tables.h"
+
 // One entry of a list handed to a list screen: [0] the row id offered (0 or
 // less ends the list), [1] a disabled flag (read by the formation browser
 // only); [2]..[11] are not read by the browsers.
@@ -24,3 +26,26 @@ struct BrowserPage {
 int32_t BrowseSkills(const BrowserEntry* entries, BrowserPage* page);
 // The formation list: 20 a page. entries holds at least FormationRowsInUse entries.
 int32_t BrowseFormations(const BrowserEntry* entries, BrowserPage* page);
+
+constexpr int SkillsPerPage = 80;  // four columns of 20, filled column by column
+constexpr int SkillListCapacity = SkillRowsInUse;
+constexpr int FormationsPerPage = 20;
+constexpr int FormationListCapacity = FormationRowsInUse;
+
+// What is under the mouse in a frame of a browser: 0 nothing, BrowserHoverEntry
+// + slot for the entry in that slot of the page, or one of the page buttons.
+constexpr int BrowserHoverEntry = 50;
+constexpr int BrowserHoverPrevious = 200;  // 前項
+constexpr int BrowserHoverNext = 201;      // 次項
+
+// The effect pop-up of the skill list: its size, and its top-left corner for
+// the mouse at mouseX, mouseY (below and right of the mouse, on a 20-pixel
+// grid, kept inside the picture).
+constexpr int SkillPopupWidth = 250;
+constexpr int SkillPopupHeight = 130;
+void SkillPopupCorner(int32_t mouseX, int32_t mouseY, int* x, int* y);
+
+// One frame's picture of a browser into BackBuffer. Returns the hover code;
+// *hoveredIndex is the list index of the entry under the mouse (-1 when none).
+int DrawSkillBrowser(const BrowserEntry* entries, const BrowserPage* page, int32_t* hoveredIndex);
+int DrawFormationBrowser(const BrowserEntry* entries, const BrowserPage* page, int32_t* hoveredIndex);
