@@ -54,6 +54,11 @@ void HeadlessSetKey(int virtualKey, int down);
 void HeadlessQueueMouseMove(int x, int y);
 void HeadlessQueueAnswer(int answer);               // next message box
 void HeadlessQueueText(const char* cp932, int ok);  // next text dialog
+// OK for the next text dialog, writing the first count bytes as they are
+// (at most the dialog's limit): no cut, no terminator added. This is what an
+// edit control may hand back: a text without its terminator, or one ending
+// in the first byte of a double-byte character.
+void HeadlessQueueRawText(const char* bytes, int count);
 void HeadlessRequestClose();
 
 // What happened.

@@ -44,6 +44,8 @@ struct Step {
 struct TextEntry {
     int Ok;
     char Text[TextEntrySize];  // CP932
+    int Raw;                   // 1: write the first RawBytes bytes of Text as they are
+    int RawBytes;
 };
 
 static struct {
@@ -323,6 +325,7 @@ static void QueueText(const char* cp932, size_t length, int ok) {
     size_t keep = cp932 ? Cp932FitLength(cp932, length, sizeof e.Text - 1) : 0;
     if (keep) memcpy(e.Text, cp932, keep);
     e.Text[keep] = 0;
+    e.Raw = 0;
     ++Headless.TextCount;
 }
 
@@ -397,6 +400,16 @@ void HeadlessQueueMouseMove(int x, int y) {
 void HeadlessQueueAnswer(int answer) { QueueAnswer(answer); }
 
 void HeadlessQueueText(const char* cp932, int ok) { QueueText(cp932, cp932 ? strlen(cp932) : 0, ok); }
+
+void HeadlessQueueRawText(const char* bytes, int count) {
+    if (Headless.TextCount >= AnswerLimit) return;
+    TextEntry& e = Headless.Texts[(Headless.TextHead + Headless.TextCount) % AnswerLimit];
+    e.Ok = 1;
+    e.Raw = 1;
+    e.RawBytes = bytes && count > 0 ? (count < TextEntrySize ? count : TextEntrySize) : 0;
+    if (e.RawBytes) memcpy(e.Text, bytes, (size_t)e.RawBytes);
+    ++Headless.TextCount;
+}
 
 void HeadlessRequestClose() {
     if (Headless.WindowExists) Post(MessageClose, 0, 0);
@@ -582,6 +595,10 @@ int PlatformTextDialog(char* buffer, int limit) {
     Headless.TextHead = (Headless.TextHead + 1) % AnswerLimit;
     --Headless.TextCount;
     if (!e.Ok) return AnswerCancel;
+    if (e.Raw) {
+        memcpy(buffer, e.Text, (size_t)(e.RawBytes < limit ? e.RawBytes : limit));
+        return AnswerOk;
+    }
     size_t keep = Cp932FitLength(e.Text, strlen(e.Text), (size_t)limit - 1);
     memcpy(buffer, e.Text, keep);
     buffer[keep] = 0;

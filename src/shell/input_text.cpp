@@ -9,19 +9,24 @@
 // Cleared at every call; filled only when the dialog is confirmed.
 static char InputBuffer[InputTextCapacity];
 
-void InputText(char* destination, int limit) {
+int InputText(char* destination, int limit) {
     if (limit <= 0) limit = 3;
     if (limit > InputTextCapacity) limit = InputTextCapacity;
     InputBuffer[0] = 0;
+    int confirmed = 0;
     if (PlatformTextDialog(InputBuffer, limit) == 1) {
-        // Whatever the dialog returned, keep it within the limit and never
-        // end it in half a double-byte character.
+        // Whatever the dialog returned (an edit control may hand back a text
+        // without its terminator or ending in the first byte of a double-byte
+        // character), keep it within the limit and never end it in half a
+        // character.
         InputBuffer[limit - 1] = 0;
         InputBuffer[Cp932FitLength(InputBuffer, strlen(InputBuffer), (size_t)limit - 1)] = 0;
+        confirmed = 1;
     } else {
         InputBuffer[0] = 0;
     }
     memcpy(destination, InputBuffer, strlen(InputBuffer) + 1);
+    return confirmed;
 }
 
 // Offsets past 15 - n are not tried, apart from offset 0.

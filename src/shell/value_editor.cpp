@@ -51,23 +51,14 @@ static int KeySelection(int32_t event) {
     return 0;
 }
 
-static int CountDigits(int32_t magnitude) {
-    int digits = 0;
-    for (; magnitude > 0; magnitude /= 10) ++digits;
-    return digits;
-}
-
 int32_t EditValue(int32_t initial) {
     int panelX, panelY;
     ValuePanelPlace(MouseX, MouseY, &panelX, &panelY);
 
-    // The largest magnitude six digits hold; a larger initial value is cut to
-    // its first six digits.
-    int negative = initial < 0 ? 1 : 0;
-    int64_t start = initial < 0 ? -(int64_t)initial : (int64_t)initial;
-    while (start > 999999) start /= 10;
-    int32_t magnitude = (int32_t)start;
-    int digits = CountDigits(magnitude);
+    // The panel starts empty; initial is only what a cancel gives back.
+    int negative = 0;
+    int32_t magnitude = 0;
+    int digits = 0;
 
     while (NextFrame()) {
         int selection = DrawValuePanel(panelX, panelY, magnitude, negative);

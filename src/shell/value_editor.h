@@ -5,11 +5,12 @@
 #include <cstdint>
 
 // Runs the panel until the number is confirmed (決定, Enter or right click:
-// the typed number), cancelled (中止 or Space: initial) or the window closed
-// (the typed magnitude without its sign; the caller leaves too). At most six
-// digits: the result lies in -999999..999999. The panel starts from initial
-// (its magnitude cut to six digits, and its sign); the callers pass 0, so it
-// starts empty. The caller applies the field's range.
+// the typed number, 0 when nothing was typed), cancelled (中止 or Space:
+// initial, so a caller that passes the field's value keeps it) or the window
+// closed (the typed magnitude without its sign; the caller leaves too). The
+// panel always starts empty (0, positive, no digits), whatever initial is. At
+// most six digits: a typed result lies in -999999..999999. The caller applies
+// the field's range.
 int32_t EditValue(int32_t initial);
 
 constexpr int ValuePanelSize = 170;

@@ -3,29 +3,42 @@
 
 #include "shell_fixture.h"
 
+// The first byte of "か" (CP932 82 A9): a double-byte character cut in two.
+static const std::string HalfKa = std::string("か").substr(0, 1);
+
 TEST(InputText, ResultCutToTheLimit) {
+    enum Answer { NoAnswer, Ok, Cancel, Raw };
     const struct {
         const char* Name;
-        int Queued;  // 0 nothing queued, 1 OK with Typed, 2 cancel
-        const char* Typed;
+        Answer Queued;  // Raw: the dialog writes the bytes of Typed as they are
+        std::string Typed;
         int Limit;
         const char* Result;
+        int Confirmed;
     } cases[] = {
-        {"fourteen letters with limit 12 give eleven", 1, "abcdefghijklmn", 12, "abcdefghijk"},
-        {"a double-byte character across the limit is left out", 1, "あいうえおかき", 12, "あいうえお"},
-        {"five full-width and one half-width fit 11 bytes", 1, "あいうえおx", 12, "あいうえおx"},
-        {"limit 0 is taken as 3", 1, "abcdef", 0, "ab"},
-        {"a negative limit is taken as 3", 1, "abcdef", -4, "ab"},
-        {"OK with an empty field", 1, "", 12, ""},
-        {"cancel", 2, "", 12, ""},
-        {"a dialog that gets no answer is cancelled", 0, "", 12, ""},
+        {"fourteen letters with limit 12 give eleven", Ok, "abcdefghijklmn", 12, "abcdefghijk", 1},
+        {"a double-byte character across the limit is left out", Ok, "あいうえおかき", 12, "あいうえお", 1},
+        {"five full-width and one half-width fit 11 bytes", Ok, "あいうえおx", 12, "あいうえおx", 1},
+        {"limit 0 is taken as 3", Ok, "abcdef", 0, "ab", 1},
+        {"a negative limit is taken as 3", Ok, "abcdef", -4, "ab", 1},
+        {"OK with an empty field", Ok, "", 12, "", 1},
+        {"cancel", Cancel, "", 12, "", 0},
+        {"a dialog that gets no answer is cancelled", NoAnswer, "", 12, "", 0},
+        // What the dialog itself hands back uncut: the cut is InputText's own.
+        {"a text filling the buffer without a terminator is cut to limit - 1", Raw, "abcdefghijklmn", 12,
+         "abcdefghijk", 1},
+        {"a lead byte left alone before the terminator is dropped", Raw, "あいうえお" + HalfKa + std::string(1, 0),
+         12, "あいうえお", 1},
+        {"a double-byte character across an unterminated end is dropped", Raw, "あいうえおか", 12, "あいうえお", 1},
+        {"the same with limit 0 taken as 3", Raw, "aあ", 0, "a", 1},
     };
     for (const auto& c : cases) {
         HeadlessReset();
-        if (c.Queued) HeadlessQueueText(c.Typed, c.Queued == 1);
+        if (c.Queued == Ok || c.Queued == Cancel) HeadlessQueueText(c.Typed.c_str(), c.Queued == Ok);
+        if (c.Queued == Raw) HeadlessQueueRawText(c.Typed.data(), (int)c.Typed.size());
         char destination[64];
         memset(destination, 'Z', sizeof destination);
-        InputText(destination, c.Limit);
+        EXPECT_EQ(InputText(destination, c.Limit), c.Confirmed) << c.Name;
         EXPECT_STREQ(destination, c.Result) << c.Name;
         EXPECT_EQ(HeadlessTextDialogCount(), 1) << c.Name;
         // Nothing is written behind the result.
@@ -37,10 +50,10 @@ TEST(InputText, EachCallStartsEmpty) {
     HeadlessReset();
     char destination[12];
     HeadlessQueueText("abc", 1);
-    InputText(destination, 12);
+    EXPECT_EQ(InputText(destination, 12), 1);
     EXPECT_STREQ(destination, "abc");
     HeadlessQueueText("xyz", 0);
-    InputText(destination, 12);
+    EXPECT_EQ(InputText(destination, 12), 0);
     EXPECT_STREQ(destination, "");
 }
 

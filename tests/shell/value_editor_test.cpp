@@ -96,8 +96,15 @@ TEST_F(ValueEditorTest, TypingSignAndConfirming) {
         {"中止 returns the initial value", 0, Keys("42") + Cancel, 0},
         {"a click beside the buttons does nothing", 0, Keys("3") + Click(PanelX + 5, PanelY + 5) + Enter, 3},
         {"keypad digits and Esc do nothing", 0, Key("0x61") + Key("escape") + Keys("5") + Enter, 5},
-        {"a non-zero initial value is the start", -17, Keys("4") + Enter, -174},
-        {"and is what a cancel returns", -17, Keys("4") + Key("space"), -17},
+        // The caller passes the field's value: the panel still starts empty,
+        // and only a cancel gives the value back.
+        {"typing after a non-zero initial value starts afresh", -17, Keys("4") + Enter, 4},
+        {"the sign starts positive whatever the initial value", -17, Keys("4") + Minus + Enter, -4},
+        {"Space gives the initial value back", -17, Keys("4") + Key("space"), -17},
+        {"中止 gives the initial value back", 150, Keys("99") + Cancel, 150},
+        {"confirming with nothing typed gives 0", 150, Enter, 0},
+        {"a right click with nothing typed gives 0", 1540, Key("rbutton"), 0},
+        {"six digits after a six-digit initial value", 999999, Keys("1234567") + Enter, 123456},
     };
     for (const auto& c : cases) {
         TearDown();
@@ -121,6 +128,13 @@ TEST_F(ValueEditorTest, ShowsTheNumberAndTheSignButtonOverTheCallersPicture) {
     EXPECT_EQ(HeadlessReadPixel(Grabs[0], 1, 1), MakeColour(90, 0, 0));
     EXPECT_EQ(HeadlessReadPixel(Grabs[0], PanelX - 1, PanelY + 50), MakeColour(90, 0, 0));
     EXPECT_EQ(HeadlessReadPixel(Grabs[0], PanelX + 5, PanelY + 5), ScreenBackground);
+}
+
+TEST_F(ValueEditorTest, StartsEmptyWhateverTheInitialValue) {
+    EXPECT_EQ(Run(-4567, "frames 1\n" + Grab + Keys("8") + Grab + Enter), 8);
+    ASSERT_EQ(Grabs.size(), 2u);
+    EXPECT_TRUE(Shows(Grabs[0], 0, 0));
+    EXPECT_TRUE(Shows(Grabs[1], 8, 0));
 }
 
 TEST_F(ValueEditorTest, ClosingTheWindowReturnsTheMagnitude) {
