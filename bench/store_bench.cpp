@@ -1,6 +1,6 @@
 // The editor's start-up data path (blank state, the person, reference and
-// castle files, full names and starting castles; without the kinship
-// derivation, which another benchmark adds) next to a baseline that only
+// castle files, full names, the kinship derivation and starting castles)
+// next to a baseline that only
 // reads the same seventeen files into the same tables. Both run against the
 // demo game written once into a temporary folder; the files are in the page
 // cache after the first round, so the comparison is of the work done in
@@ -17,7 +17,6 @@
 #include "platform/host.h"
 #include "store/person_files.h"
 #include "store/store.h"
-#include "store/store_internal.h"
 #include "tables/tables.h"
 
 namespace {
@@ -76,24 +75,9 @@ void BareReads(benchmark::State& state) {
     }
 }
 
-// The steps of ResetGameData in its order, without DeriveKinship, then
-// LoadCastleFiles.
+// The start-up data path as StartUp runs it: ResetGameData (blank state,
+// person files, kinship derivation, reference files) and the castle files.
 void StartUpData(benchmark::State& state) {
-    MakeGameFolder();
-    for (auto _ : state) {
-        BlankOtherTables();
-        size_t bytesRead[PersonFileCount];
-        if (ReadPersonTables(bytesRead) != PersonFileCount) abort();
-        BlankPersonTables(bytesRead);
-        LoadReferenceTables();
-        PrepareStartingPersons();
-        LoadCastleFiles();
-        benchmark::ClobberMemory();
-    }
-}
-
-// For information: the whole start-up data path, kinship derivation included.
-void StartUpDataWithKinship(benchmark::State& state) {
     MakeGameFolder();
     for (auto _ : state) {
         ResetGameData();
@@ -116,5 +100,4 @@ void ClearDerivedMatrices(benchmark::State& state) {
 
 BENCHMARK(BareReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartUpData)->Unit(benchmark::kMillisecond);
-BENCHMARK(StartUpDataWithKinship)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClearDerivedMatrices)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,5 @@
 // The blank state of every table, the constant label tables, and the
-// start-up sequence that loads the person and reference files over them.
+// start-up load (ResetGameData) that puts the files over them.
 #include <cstring>
 
 #include "store/store.h"
@@ -133,30 +133,11 @@ void BlankOtherTables() {
     FillLabels();
 }
 
-void SetBlankState() {
-    const size_t nothingCovered[PersonFileCount] = {};
-    BlankPersonTables(nothingCovered);
-    BlankOtherTables();
-}
-
-void PrepareStartingPersons() {
-    for (int32_t p = 0; p < PersonCount; ++p) {
-        BuildFullName(p);
-        PersonTable[p][LocationCastleId] = PersonTable[p][OriginCastleId];
-    }
-}
-
-// The blank state, then the person files over it, then the reference files.
-// The person tables are blanked after their files are read, only where the
-// files did not fill them, which comes to the same tables without writing
-// them twice; and the full names are built once, after the reference files
-// (nothing between reads them).
+// The start-up load. The person tables are blanked by LoadPersonFiles after
+// their files are read, only where the files did not fill them.
 void ResetGameData() {
     BlankOtherTables();
-    size_t bytesRead[PersonFileCount];
-    int failedFile = ReadPersonTables(bytesRead);
-    BlankPersonTables(bytesRead);
-    FinishPersonLoad(failedFile, false);
+    LoadPersonFiles();
     LoadReferenceTables();
-    PrepareStartingPersons();
+    for (int32_t p = 0; p < PersonCount; ++p) PersonTable[p][LocationCastleId] = PersonTable[p][OriginCastleId];
 }

@@ -19,25 +19,20 @@ static_assert(sizeof(AffinityMatrix) == PersonFileBytes[5], "data05 is the affin
 
 static const char* const PersonFolder = "data";
 
-int ReadPersonTables(size_t bytesRead[PersonFileCount]) {
-    void* const images[PersonFileCount] = {PersonTable,      SurnameTable,    GivenNameTable,
-                                           PersonSkillTable, PersonItemTable, AffinityMatrix};
-    return ReadPersonFiles(PersonFolder, images, bytesRead);
-}
-
-void FinishPersonLoad(int failedFile, bool buildNames) {
-    if (failedFile < PersonFileCount) {
-        ShowStoreNotice(MissingFileText);
-        return;
-    }
-    if (buildNames)
-        for (int32_t p = 0; p < PersonCount; ++p) BuildFullName(p);
-    DeriveKinship();
-}
+int32_t PersonFileRead[PersonFileCount];
 
 void LoadPersonFiles() {
+    void* const images[PersonFileCount] = {PersonTable,      SurnameTable,    GivenNameTable,
+                                           PersonSkillTable, PersonItemTable, AffinityMatrix};
     size_t bytesRead[PersonFileCount];
-    FinishPersonLoad(ReadPersonTables(bytesRead), true);
+    const int failedFile = ReadPersonFiles(PersonFolder, images, bytesRead);
+    for (int i = 0; i < PersonFileCount; ++i) PersonFileRead[i] = i < failedFile;
+    // Blanking only what the files did not fill gives the same tables as
+    // blanking first and reading over it, without writing 17 MB twice.
+    BlankPersonTables(bytesRead);
+    if (failedFile < PersonFileCount) ShowStoreNotice(MissingFileText);
+    for (int32_t p = 0; p < PersonCount; ++p) BuildFullName(p);
+    if (failedFile == PersonFileCount) DeriveKinship();
 }
 
 void SavePersonFiles() {

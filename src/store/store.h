@@ -4,18 +4,23 @@
 
 #include <cstdint>
 
-// Every table to its blank state, the label tables, then the person files,
-// the reference files, full names and locations (LocationCastleId := OriginCastleId).
+// The start-up load, the one path that fills the tables (StartUp runs it
+// once): the derived matrices, the reference, castle and faction tables to
+// their blank state and the label tables filled; then LoadPersonFiles; then
+// LoadReferenceTables; then every person's present castle set to the castle
+// of origin (LocationCastleId := OriginCastleId).
 void ResetGameData();
-// The pieces of ResetGameData. SetBlankState: every table to its blank state
-// (dashes, zeros, affinity 50) and the label tables filled.
-// PrepareStartingPersons: for every person the full name, and the present
-// castle set to the castle of origin.
-void SetBlankState();
-void PrepareStartingPersons();
-// data00..data05 into the person tables; stops at the first missing file with
-// "ファイルがありません". When all six were read: full names, then DeriveKinship.
+// data00..data05 into the person tables. Each file fills its table from the
+// start as far as it goes; the rest of the table's rows in use is blanked
+// (zeros, dashed names, affinity 50), spare rows and spare elements are left.
+// Stops at the first file that cannot be read, with "ファイルがありません";
+// that table and the later ones stay blank. Then the full names; when all
+// six were read, the kinship derivation. PersonFileRead records which files
+// were read.
 void LoadPersonFiles();
+// 1 for each of data00..data05 whose table was read from its file by the
+// last LoadPersonFiles, else 0.
+extern int32_t PersonFileRead[6];
 // Asks "セーブしますか？"; on Yes writes data00..data05, then "セーブしました".
 // Each file is replaced whole or not at all; the first that cannot be opened
 // ("ファイルがありません") or written ("書き込みに失敗しました") ends the save.

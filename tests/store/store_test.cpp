@@ -67,14 +67,80 @@ bool TableEquals(int n, const Bytes& expected) {
     return image.Bytes == expected.size() && memcmp(image.Data, expected.data(), image.Bytes) == 0;
 }
 
+// Every table, derived matrices included, filled with a byte that no blank
+// state holds, so a byte the start-up forgets to blank shows.
+constexpr unsigned char Pattern = 0xA7;
+
+void FillTablesWithPattern() {
+    for (int n = 0; n < GameFileCount; ++n) memset(ImageOfFile(n).Data, Pattern, ImageOfFile(n).Bytes);
+    memset(KinshipMatrix, Pattern, sizeof KinshipMatrix);
+    memset(AcquaintanceMatrix, Pattern, sizeof AcquaintanceMatrix);
+    memset(FactionNameTable, Pattern, sizeof FactionNameTable);
+}
+
+// The shape of the table of game file n and what its blank state is, as the
+// rules give it: rows 0..rowsInUse-1 hold blank elements in their first
+// bytesInUse bytes; spare rows and spare elements are left as they were.
+struct BlankRule {
+    int Rows, RowsInUse;
+    size_t RowBytes, BytesInUse;
+    const char* Name;  // a name cell: this text, then zeros; else...
+    int32_t Value;     // ...every int32 element holds this value
+};
+
+BlankRule RuleOfFile(int n) {
+    const size_t i = sizeof(int32_t);
+    switch (n) {
+        case 0: return {PersonRows, PersonCount, i * PersonFields, i * PersonFieldsInUse, nullptr, 0};
+        case 1:
+        case 2: return {PersonRows, PersonCount, NameCellBytes, NameCellBytes, "－－－－－", 0};
+        case 3: return {PersonRows, PersonCount, i * PersonSkillSlots, i * PersonSkillSlotsInUse, nullptr, 0};
+        case 4: return {PersonRows, PersonCount, i * PersonItemSlots, i * PersonItemSlotsInUse, nullptr, 0};
+        case 5: return {PersonRows, PersonCount, i * PersonRows, i * PersonCount, nullptr, 50};
+        case 6: return {SkillRows, SkillRowsInUse, NameCellBytes, NameCellBytes, "－－－－－－", 0};
+        case 7: return {SkillRows, SkillRowsInUse, i * SkillParams, i * SkillParamsInUse, nullptr, 0};
+        case 8: return {ItemRows, ItemRowsInUse, NameCellBytes, NameCellBytes, "－－－－－－－－", 0};
+        case 9: return {ItemRows, ItemRowsInUse, i * ItemParams, i * ItemParamsInUse, nullptr, 0};
+        case 10: return {EffectRows, EffectRowsInUse, NameCellBytes, NameCellBytes, "－－－－－－－－－－－－－－－", 0};
+        case 11: return {EffectRows, EffectRowsInUse, i * EffectParams, i * EffectParamsInUse, nullptr, 0};
+        case 12: return {FormationRows, FormationRowsInUse, NameCellBytes, NameCellBytes, "－－－－－－", 0};
+        // Five unit blocks of 12 fields, 10 of them in use: handled below.
+        case 13: return {FormationRows, FormationRowsInUse, i * FormationParams, 0, nullptr, 0};
+        case 14: return {CastleRows, CastleRowsInUse, NameCellBytes, NameCellBytes, "－－－－－－－－", 0};
+        case 15: return {CastleRows, CastleRowsInUse, i * CastleParams, i * CastleParamsInUse, nullptr, 0};
+        case 16: return {CastleRows, CastleRowsInUse, i * CastleRows, i * CastleRowsInUse, nullptr, 0};
+    }
+    return {0, 0, 0, 0, nullptr, 0};
+}
+
+// The blank image of table n over a table that held Pattern everywhere.
+Bytes RuleBlankImage(int n) {
+    const BlankRule rule = RuleOfFile(n);
+    Bytes image(ImageOfFile(n).Bytes, Pattern);
+    for (int row = 0; row < rule.RowsInUse; ++row) {
+        unsigned char* at = image.data() + row * rule.RowBytes;
+        if (rule.Name) {
+            memset(at, 0, NameCellBytes);
+            memcpy(at, rule.Name, strlen(rule.Name));
+        } else if (n == 13) {
+            for (int unit = 0; unit < FormationUnitsInUse; ++unit)
+                memset(at + sizeof(int32_t) * unit * FormationUnitFields, 0, sizeof(int32_t) * FormationUnitFieldsInUse);
+        } else {
+            for (size_t k = 0; k < rule.BytesInUse; k += sizeof(int32_t)) memcpy(at + k, &rule.Value, sizeof(int32_t));
+        }
+    }
+    return image;
+}
+
 std::vector<Bytes> BlankImages() {
-    SetBlankState();
     std::vector<Bytes> blank;
-    for (int n = 0; n < GameFileCount; ++n) blank.push_back(SnapshotOfFile(n));
+    for (int n = 0; n < GameFileCount; ++n) blank.push_back(RuleBlankImage(n));
     return blank;
 }
 
+// The start-up load over tables that hold Pattern everywhere.
 void StartUp() {
+    FillTablesWithPattern();
     ResetGameData();
     LoadCastleFiles();
 }
@@ -200,7 +266,9 @@ TEST_F(BlankStateTest, ClearsRowsInUseAndLeavesSpares) {
     SurnameTable[2000][0] = 'X';
     AffinityMatrix[3][4] = 7;
 
-    SetBlankState();
+    // No files at all: every table keeps its blank state.
+    ResetGameData();
+    LoadCastleFiles();
 
     for (const Cell& cell : cells) EXPECT_EQ(*cell.At, cell.Spare ? 12345 : 0) << "cell " << (&cell - cells);
     EXPECT_EQ(SurnameTable[2000][0], 'X');
@@ -210,7 +278,12 @@ TEST_F(BlankStateTest, ClearsRowsInUseAndLeavesSpares) {
 }
 
 TEST_F(BlankStateTest, FillsTheLabelTables) {
-    SetBlankState();
+    FillTablesWithPattern();
+    memset(GradeLabels, Pattern, sizeof GradeLabels);
+    memset(StandingLabels, Pattern, sizeof StandingLabels);
+    memset(RankLabels, Pattern, sizeof RankLabels);
+    memset(KinshipLabel, Pattern, sizeof KinshipLabel);
+    ResetGameData();
     EXPECT_STREQ(GradeLabels[0], "G");
     EXPECT_STREQ(GradeLabels[15], "S+");
     EXPECT_STREQ(StandingLabels[3], "軍団長");
@@ -342,7 +415,12 @@ protected:
         Files = PersonFileSet(2024);
         for (int n = 0; n < 6; ++n) WriteDataFile(n, Files[n]);
         ResetGameData();
-        HeadlessReset();  // the reference files are missing: not what these tests look at
+        // Only the reference files are missing: one message, for them.
+        ASSERT_EQ(ShownMessages(), Texts{MissingFile});
+        ASSERT_EQ(PersonFileRead[0] + PersonFileRead[1] + PersonFileRead[2] + PersonFileRead[3] + PersonFileRead[4] +
+                      PersonFileRead[5],
+                  6);
+        HeadlessReset();
     }
     std::vector<Bytes> Files;
 };
