@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "persons/person_list.h"
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "shell/shell.h"
@@ -40,6 +41,7 @@ static const DumpTable DumpTables[] = {
     {"kinshiplabels", KinshipLabel, sizeof KinshipLabel},
     {"castles", &CastleTable, sizeof CastleTable},
     {"current", &CurrentPersonId, sizeof CurrentPersonId},
+    {"personlist", &ShownPersonList, sizeof ShownPersonList},
 };
 
 // The first runner command that failed; reported at the end.
