@@ -16,6 +16,12 @@
 // Returns 1 on success, 0 when it does not fit.
 int ResolveGamePath(const char* path, char* out, size_t outSize);
 
+// 0 when nothing is at the game path (no file, folder or link), 1 when
+// something is there or when that cannot be told (a folder that cannot be
+// searched, a path too long). Lets a caller tell a missing file from an
+// unreadable one.
+int GameFileExists(const char* path);
+
 // Opens a game file with a C stdio mode ("rb", "wb" ...); null on failure.
 FILE* OpenGameFile(const char* path, const char* mode);
 

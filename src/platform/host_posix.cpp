@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <limits.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -88,6 +89,14 @@ int ResolveGamePath(const char* path, char* out, size_t outSize) {
         part = *end ? end + 1 : end;
     }
     return used > 0;
+}
+
+int GameFileExists(const char* path) {
+    char real[PATH_MAX];
+    if (!ResolveGamePath(path, real, sizeof real)) return 1;
+    struct stat info;
+    if (lstat(real, &info) == 0) return 1;
+    return errno != ENOENT && errno != ENOTDIR;
 }
 
 FILE* OpenGameFile(const char* path, const char* mode) {
@@ -237,6 +246,10 @@ size_t Utf8ToCp932(const char* text, size_t byteCount, char* out, size_t outSize
 }
 
 void WriteConsoleLine(const char* text) {
+    // A reader that has gone away (a pipe closed early) must not end the
+    // program: the write then fails quietly and the work goes on.
+    static const bool brokenPipeIgnored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)brokenPipeIgnored;
     char line[1024];
     Cp932ToUtf8(text, strlen(text), line, sizeof line);
     fputs(line, stdout);

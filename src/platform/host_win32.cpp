@@ -162,6 +162,14 @@ static int WideGamePath(const char* path, wchar_t* out) {
     return consumed == length;
 }
 
+int GameFileExists(const char* path) {
+    wchar_t widePath[MAX_PATH];
+    if (!WideGamePath(path, widePath)) return 1;
+    if (GetFileAttributesW(widePath) != INVALID_FILE_ATTRIBUTES) return 1;
+    DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
 FILE* OpenGameFile(const char* path, const char* mode) {
     wchar_t widePath[MAX_PATH];
     wchar_t wideMode[16];
