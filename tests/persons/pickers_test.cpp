@@ -131,6 +131,45 @@ TEST_F(PickerTest, ParentCandidatesCarryTheEditedPersonsRelations) {
     }
 }
 
+TEST_F(PickerTest, PickPersonRunsThePersonListOnTheCandidates) {
+    // 25 men (two pages of the list), a woman, a person of sex 2, a child.
+    for (int32_t p = 100; p < 125; ++p) Person(p, 0);
+    Person(200, 1);
+    Person(201, 2);
+    Person(202, 1);
+    PersonTable[202][MotherId] = Edited;
+    AffinityMatrix[Edited][110] = 90;  // the friendliest of the men
+    AffinityMatrix[Edited][201] = 95;
+    const std::string ViewButton = Click(120, 455);
+    const std::string FriendshipHeader = Click(265, 15);
+    auto row = [](int i) { return Click(25, 40 + 20 * i + 5); };
+    const struct {
+        const char* Name;
+        int32_t Sex;
+        std::string Script;
+        int32_t Chosen;
+        int32_t View;
+        int32_t FirstShown;
+    } cases[] = {
+        {"father: the second row", 0, row(1), 101, 1, 100},
+        {"father: right click leaves with 0", 0, RightClick, 0, 1, 100},
+        {"father: view 2 sorted by friendship", 0, ViewButton + FriendshipHeader + row(0), 110, 2, 110},
+        {"adoptive: view 2 sorted by friendship", AnySex, ViewButton + FriendshipHeader + row(0), 201, 2, 201},
+        {"mother", 1, row(1), 202, 1, 200},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        EXPECT_EQ(Run(c.Script, [&] { return PickPerson(c.Sex); }), c.Chosen) << c.Name;
+        // What the list drew in its last frame.
+        EXPECT_EQ(ShownPersonList.Open, 0) << c.Name;
+        EXPECT_EQ(ShownPersonList.View, c.View) << c.Name;
+        EXPECT_EQ(ShownPersonList.PersonIds[0], c.FirstShown) << c.Name;
+        const int32_t count = ListParentCandidates(c.Sex, People);
+        EXPECT_EQ(ShownPersonList.Count, count) << c.Name;
+        EXPECT_EQ(ShownPersonList.LastPage, (count - 1) / 20) << c.Name;
+    }
+}
+
 TEST_F(PickerTest, FormationsOfferedByTheFirstUnitsPriority) {
     FormationTable.Param[2][UnitPriority] = 1;
     FormationTable.Param[3][FormationUnitFields + UnitPriority] = 5;  // unit 1 only: not offered
