@@ -34,6 +34,8 @@ constexpr int MarkerReach = 64;
 constexpr uint32_t LandRouteColour = MakeColour(255, 255, 255);
 constexpr uint32_t SeaRouteColour = MakeColour(105, 205, 255);
 constexpr int32_t SeaRoute = 2;
+constexpr int RouteBlock = 16;
+static_assert(CastleRows % RouteBlock == 0, "a matrix row is whole blocks");
 
 constexpr int InfoWidth = 170;
 constexpr int InfoHeight = 80;
@@ -128,14 +130,22 @@ void DrawCastleMap() {
         if (CastleTable.Param[a][CastleState] != 1) continue;
         const int32_t* routes = CastleMatrix[a];
         const int64_t ax = ScreenX(a) + MarkerCentre, ay = ScreenY(a) + MarkerCentre;
-        for (int b = CastleFirst; b < CastleEnd; ++b) {
-            if (routes[b] <= 0) continue;
-            const uint32_t colour = routes[b] == SeaRoute ? SeaRouteColour : LandRouteColour;
-            if (DrawRoute(ax, ay, ScreenX(b) + MarkerCentre, ScreenY(b) + MarkerCentre, colour)) {
-                penOwed = 0;
-            } else {
-                penOwed = 1;
-                penColour = colour;
+        // A castle has a few routes among hundreds of entries: the row is
+        // read a block at a time and only blocks holding a value are looked
+        // into, so rows without routes cost almost nothing.
+        for (int block = 0; block < CastleRows; block += RouteBlock) {
+            int32_t any = 0;
+            for (int k = 0; k < RouteBlock; ++k) any |= routes[block + k];
+            if (any == 0) continue;
+            for (int b = block; b < block + RouteBlock; ++b) {
+                if (b < CastleFirst || b >= CastleEnd || routes[b] <= 0) continue;
+                const uint32_t colour = routes[b] == SeaRoute ? SeaRouteColour : LandRouteColour;
+                if (DrawRoute(ax, ay, ScreenX(b) + MarkerCentre, ScreenY(b) + MarkerCentre, colour)) {
+                    penOwed = 0;
+                } else {
+                    penOwed = 1;
+                    penColour = colour;
+                }
             }
         }
     }
