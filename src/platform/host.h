@@ -23,12 +23,21 @@ int ResolveGamePath(const char* path, char* out, size_t outSize);
 int GameFileExists(const char* path);
 
 // Opens a game file with a C stdio mode ("rb", "wb" ...); null on failure.
+// Only a regular file is opened: a folder, a named pipe or a device in the
+// file's place counts as a file that cannot be opened, and the open never
+// waits (a named pipe without a writer does not hang it).
 FILE* OpenGameFile(const char* path, const char* mode);
+
+// Opens a game file for binary reading, only when it is a regular file, and
+// never waits on the open; null otherwise (missing, a folder, a named pipe, a
+// device). The same as OpenGameFile(path, "rb"); for loaders of pictures and
+// anything else read from the game folder.
+FILE* OpenRegularGameFile(const char* path);
 
 // Reads up to capacity bytes from the start of a game file into target.
 // Returns the number of bytes read (a short file fills only the start), or -1
-// when the file cannot be opened or read (a read error, a folder in the file's
-// place). Bytes beyond capacity are ignored.
+// when the file cannot be opened or read (a read error; a folder, a named pipe
+// or a device in the file's place). Bytes beyond capacity are ignored.
 long ReadGameFile(const char* path, void* target, size_t capacity);
 
 enum WriteResult {

@@ -99,14 +99,63 @@ int GameFileExists(const char* path) {
     return errno != ENOENT && errno != ENOTDIR;
 }
 
-FILE* OpenGameFile(const char* path, const char* mode) {
-    char real[PATH_MAX];
-    if (!ResolveGamePath(path, real, sizeof real)) return nullptr;
-    return fopen(real, mode);
+// ---------------------------------------------------------------- opening
+
+// Opens the regular file at a host path with the open flags given (O_CREAT
+// and O_TRUNC excluded). Anything else in its place (a folder, a named pipe,
+// a device, a socket) is refused before it is opened, so opening a device has
+// no side effect; the open itself never waits (O_NONBLOCK), and the file is
+// checked again once open, in case it was swapped in between. The descriptor
+// is returned in blocking mode, or -1.
+static int OpenRegular(const char* real, int flags) {
+    struct stat info;
+    if (stat(real, &info) != 0) return -1;
+    if (!S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    int fd = open(real, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat opened;
+    int status = fcntl(fd, F_GETFL);
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || status < 0 ||
+        fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
 }
 
+FILE* OpenGameFile(const char* path, const char* mode) {
+    char real[PATH_MAX];
+    if (!mode || !ResolveGamePath(path, real, sizeof real)) return nullptr;
+    int update = strchr(mode, '+') != nullptr;
+    int flags = 0;
+    switch (mode[0]) {
+        case 'r': flags = update ? O_RDWR : O_RDONLY; break;
+        case 'w': flags = update ? O_RDWR : O_WRONLY; break;
+        case 'a': flags = (update ? O_RDWR : O_WRONLY) | O_APPEND; break;
+        default: return nullptr;
+    }
+    int fd = OpenRegular(real, flags);
+    if (fd < 0 && mode[0] != 'r' && errno == ENOENT)
+        // A new file: created here, never through a link planted at its name.
+        fd = open(real, flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    else if (fd >= 0 && mode[0] == 'w' && ftruncate(fd, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, mode);
+    if (!file) close(fd);
+    return file;
+}
+
+FILE* OpenRegularGameFile(const char* path) { return OpenGameFile(path, "rb"); }
+
 long ReadGameFile(const char* path, void* target, size_t capacity) {
-    FILE* file = OpenGameFile(path, "rb");
+    FILE* file = OpenRegularGameFile(path);
     if (!file) return -1;
     size_t got = fread(target, 1, capacity, file);
     // A read error (or a folder in the file's place) is not a short file.

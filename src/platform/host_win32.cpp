@@ -15,8 +15,13 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdint>
 #include <cstring>
 
+#include "cp932.h"
 #include "host.h"
 
 namespace {
@@ -170,18 +175,51 @@ int GameFileExists(const char* path) {
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
-FILE* OpenGameFile(const char* path, const char* mode) {
-    wchar_t widePath[MAX_PATH];
-    wchar_t wideMode[16];
-    if (!mode || !WideGamePath(path, widePath)) return nullptr;
-    size_t i = 0;
-    for (; mode[i] && i + 1 < sizeof wideMode / sizeof wideMode[0]; ++i) wideMode[i] = (wchar_t)(unsigned char)mode[i];
-    wideMode[i] = 0;
-    return _wfopen(widePath, wideMode);
+// 1 when an open handle is a file on a disk (not a pipe, a console, a
+// device or a folder).
+static int IsDiskFile(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information;
+    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
+           !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+FILE* OpenGameFile(const char* path, const char* mode) {
+    wchar_t widePath[MAX_PATH];
+    if (!mode || !WideGamePath(path, widePath)) return nullptr;
+    int update = strchr(mode, '+') != nullptr;
+    DWORD access = update ? GENERIC_READ | GENERIC_WRITE : mode[0] == 'r' ? GENERIC_READ : GENERIC_WRITE;
+    DWORD disposition;
+    int flags = _O_BINARY;
+    switch (mode[0]) {
+        case 'r': disposition = OPEN_EXISTING; flags |= update ? _O_RDWR : _O_RDONLY; break;
+        case 'w': disposition = OPEN_ALWAYS; flags |= update ? _O_RDWR : _O_WRONLY; break;
+        case 'a': disposition = OPEN_ALWAYS; flags |= (update ? _O_RDWR : _O_WRONLY) | _O_APPEND; break;
+        default: return nullptr;
+    }
+    // Opened the way the C runtime opens files (shared for reading and
+    // writing), then refused unless it is a file on a disk. Truncation waits
+    // for that check.
+    HANDLE handle = CreateFileW(widePath, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    if (!IsDiskFile(handle) || (mode[0] == 'w' && !SetEndOfFile(handle))) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    int fd = _open_osfhandle((intptr_t)handle, flags);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    FILE* file = _fdopen(fd, mode);
+    if (!file) _close(fd);
+    return file;
+}
+
+FILE* OpenRegularGameFile(const char* path) { return OpenGameFile(path, "rb"); }
+
 long ReadGameFile(const char* path, void* target, size_t capacity) {
-    FILE* file = OpenGameFile(path, "rb");
+    FILE* file = OpenRegularGameFile(path);
     if (!file) return -1;
     size_t got = fread(target, 1, capacity, file);
     // A read error (or a folder in the file's place) is not a short file.
