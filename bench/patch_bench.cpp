@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "demo_game.h"
 #include "patch/patch.h"
 #include "platform/host.h"
@@ -14,12 +17,25 @@ namespace {
 PersonFileSet CopyDefaults;
 PersonFileSet CopyUser;
 
-// The demo game (a full-scale population with newer defaults) in
-// patch_bench.work under the working directory, which becomes the working
-// directory.
+char GameFolder[] = "/tmp/patch_bench_XXXXXX";
+
+void RemoveGameFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(GameFolder, error);
+}
+
+// The demo game (a full-scale population with newer defaults) in a temporary
+// folder, which becomes the working directory; it is removed again at exit,
+// so the benchmark leaves nothing where it was started.
 bool PrepareFolder() {
     static int ready = 0;
-    if (!ready) ready = WriteDemoGame("patch_bench.work", 1) && chdir("patch_bench.work") == 0 ? 1 : -1;
+    if (!ready) {
+        ready = -1;
+        if (mkdtemp(GameFolder)) {
+            atexit(RemoveGameFolder);
+            if (WriteDemoGame(GameFolder, 1) && chdir(GameFolder) == 0) ready = 1;
+        }
+    }
     return ready == 1;
 }
 

@@ -14,9 +14,19 @@ public:
         char here[1024];
         old_ = getcwd(here, sizeof here) ? here : ".";
         MakeFolder(old_ + "/" + name + "/gdata");
-        EXPECT_EQ(chdir((old_ + "/" + name).c_str()), 0);
+        // A test that went on in the wrong folder would read and write there:
+        // stop at once instead.
+        if (chdir((old_ + "/" + name).c_str()) != 0) {
+            perror(("cannot enter " + name).c_str());
+            abort();
+        }
     }
-    ~InFolder() { EXPECT_EQ(chdir(old_.c_str()), 0); }
+    ~InFolder() {
+        if (chdir(old_.c_str()) != 0) {
+            perror("cannot return to the scratch folder");
+            abort();
+        }
+    }
 
 private:
     std::string old_;
@@ -112,7 +122,10 @@ TEST(ApplicationEntry, StartsInAnEmptyFolderAndEndsWithCodeZeroWhenClosed) {
     EXPECT_EQ(HeadlessPresentCount(), 3);
     EXPECT_EQ(HeadlessSleptMilliseconds(), 3 * 40);
     EXPECT_EQ(HeadlessReadWindowPixel(320, 240), ScreenBackground);
-    EXPECT_EQ(HeadlessReadWindowPixel(639, 479), HeadlessReadWindowPixel(0, 0));  // the full-screen box's outline
+    // The full-screen box's outline takes the pen of the last underline drawn:
+    // the ink of the menu's last button in the frame before.
+    EXPECT_EQ(HeadlessReadWindowPixel(0, 0), ScreenInk);
+    EXPECT_EQ(HeadlessReadWindowPixel(639, 479), ScreenInk);
 }
 
 TEST(MainWindowProc, MouseMoveGivesUnsigned16BitCoordinates) {

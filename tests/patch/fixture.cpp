@@ -75,18 +75,29 @@ GameFolder FixtureFolder() {
     return folder;
 }
 
+// A fixture that could not be written would let a test check the wrong
+// files: stop the test program at once.
+static void StopUnless(bool done, const std::string& what) {
+    if (done) return;
+    perror(("fixture: " + what).c_str());
+    abort();
+}
+
 static void WriteWholeFile(const std::string& path, const std::string& bytes) {
     FILE* file = fopen(path.c_str(), "wb");
-    if (!file) return;
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
+    StopUnless(file != nullptr, "cannot create " + path);
+    bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    StopUnless(fclose(file) == 0 && written, "cannot write " + path);
 }
 
 void WriteGameFolder(const std::string& folder, const GameFolder& content) {
     std::error_code error;
     std::filesystem::remove_all(folder, error);
-    std::filesystem::create_directories(folder + "/defa", error);
-    std::filesystem::create_directories(folder + "/data", error);
+    StopUnless(!error, "cannot remove " + folder);
+    for (const char* sub : {"/defa", "/data"}) {
+        std::filesystem::create_directories(folder + sub, error);
+        StopUnless(!error && std::filesystem::is_directory(folder + sub), "cannot make " + folder + sub);
+    }
     for (int file = 0; file < PersonFileCount; ++file) {
         char name[32];
         snprintf(name, sizeof name, "data%02d.dat", file);

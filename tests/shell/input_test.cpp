@@ -29,8 +29,9 @@ TEST_F(InputTest, EachKeyAloneGivesItsCode) {
         int32_t Code;
     } cases[] = {
         {KeyLButton, 1}, {KeyRButton, 2}, {KeyUp, 3},      {KeyDown, 4},        {KeyLeft, 5},     {KeyRight, 6},
-        {KeySpace, 7},   {KeyControl, 8}, {KeyEscape, 9},  {KeyReturn, 10},     {KeyBack, 11},    {Digit(0), 20},
-        {Digit(5), 25},  {Digit(9), 29},  {KeyOemMinus, 30}, {Letter('X'), 40}, {Letter('Z'), 41}, {Letter('C'), 42},
+        {KeySpace, 7},   {KeyControl, 8}, {KeyEscape, 9},  {KeyReturn, 10},     {KeyBack, 11},
+        {Digit(0), 20},  {Digit(1), 21},  {Digit(2), 22},  {Digit(3), 23},      {Digit(4), 24},   {Digit(5), 25},
+        {Digit(6), 26},  {Digit(7), 27},  {Digit(8), 28},  {Digit(9), 29},      {KeyOemMinus, 30}, {Letter('X'), 40}, {Letter('Z'), 41}, {Letter('C'), 42},
         {Letter('A'), 43}, {Letter('S'), 44}, {Letter('D'), 45},
         // Keys outside the list give nothing: keypad digits, F1, other letters, Shift.
         {0x60, 0}, {0x65, 0}, {0x69, 0}, {0x70, 0}, {Letter('B'), 0}, {Letter('Q'), 0}, {0x10, 0},
@@ -66,6 +67,29 @@ TEST_F(InputTest, FrameSequences) {
         for (const Keys& keys : c.Frames) codes.push_back(Frame(keys));
         EXPECT_EQ(codes, std::vector<int32_t>(c.Codes)) << c.Name;
     }
+}
+
+// The polling order, as the screens rely on it: with any two keys down, the
+// one later in this list gives its code.
+TEST_F(InputTest, OfAnyTwoKeysTheLaterInPollingOrderWins) {
+    const struct {
+        int Key;
+        int32_t Code;
+    } order[] = {
+        {KeyLButton, 1},   {KeyRButton, 2},   {KeyUp, 3},        {KeyDown, 4},      {KeyLeft, 5},
+        {KeyRight, 6},     {KeySpace, 7},     {KeyControl, 8},   {KeyEscape, 9},    {KeyReturn, 10},
+        {KeyBack, 11},     {Digit(0), 20},    {Digit(1), 21},    {Digit(2), 22},    {Digit(3), 23},
+        {Digit(4), 24},    {Digit(5), 25},    {Digit(6), 26},    {Digit(7), 27},    {Digit(8), 28},
+        {Digit(9), 29},    {KeyOemMinus, 30}, {Letter('X'), 40}, {Letter('Z'), 41}, {Letter('C'), 42},
+        {Letter('A'), 43}, {Letter('S'), 44}, {Letter('D'), 45},
+    };
+    const int count = (int)(sizeof order / sizeof order[0]);
+    for (int first = 0; first < count; ++first)
+        for (int second = first + 1; second < count; ++second) {
+            Frame({});
+            EXPECT_EQ(Frame({order[first].Key, order[second].Key}), order[second].Code)
+                << "codes " << order[first].Code << " and " << order[second].Code;
+        }
 }
 
 TEST_F(InputTest, PreviousInputCarriesAcrossScreensAndCanBeOverridden) {

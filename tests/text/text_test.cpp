@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "text/text.h"
@@ -85,6 +86,35 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"CutAtTheShortBuffer", std::string(28, 'a'), 12345, std::string(28, 'a') + "123",
                                  std::string(28, 'a') + "12345"}),
     [](const ::testing::TestParamInfo<NumberCase>& info) { return info.param.Name; });
+
+// A first text that ends in a lone lead byte (a name cut by hand, a corrupt
+// file): the byte is kept as a single byte, the second text follows, and
+// nothing is read past either text. The inputs are exact-size heap blocks, so
+// under the sanitizer build a read past their terminator aborts.
+TEST(JoinTextLoneLeadByte, KeepsTheByteAndReadsNothingBeyond) {
+    const struct {
+        const char* Name;
+        std::string First, Second, Short;
+    } cases[] = {
+        {"ThenAscii", "ab\x81", "cd", "ab\x81" "cd"},
+        {"ThenNothing", "ab\xE0", "", "ab\xE0"},
+        {"OnlyTheLeadByte", "\x9F", "x", "\x9F" "x"},
+        {"AtTheLastByteOfTheBuffer", std::string(30, 'a') + "\xFC", "b", std::string(30, 'a') + "\xFC"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<char[]> first(new char[c.First.size() + 1]);
+        std::unique_ptr<char[]> second(new char[c.Second.size() + 1]);
+        memcpy(first.get(), c.First.c_str(), c.First.size() + 1);
+        memcpy(second.get(), c.Second.c_str(), c.Second.size() + 1);
+        char out[160];
+        JoinText(out, first.get(), second.get());
+        EXPECT_EQ(std::string(out), c.Short) << c.Name;
+        JoinTextLong(out, first.get(), second.get());
+        EXPECT_EQ(std::string(out), c.First + c.Second) << c.Name;
+        JoinTextNumber(out, first.get(), 7);
+        EXPECT_EQ(std::string(out).substr(0, c.First.size()), c.First.substr(0, 31)) << c.Name;
+    }
+}
 
 // The destination may be one of the inputs.
 TEST(JoinTextAliasing, DestinationMayBeAnInput) {
