@@ -1,0 +1,4 @@
+# The person editor: in this process on the headless backend, and end to end
+# through the scripted runner.
+roster_test(person_editor_tests SOURCES person_editor_test.cpp LIBS rd_persons rd_store rd_window_headless)
+target_include_directories(person_editor_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/shell)
