@@ -7,6 +7,8 @@
 #include "shell/draw.h"
 #include "shell/shell.h"
 
+BrowserShown ShownBrowser;
+
 namespace {
 
 constexpr int PageButtonsRow = 450;
@@ -45,6 +47,25 @@ void TurnPage(BrowserPage* page, int hover, int32_t event) {
     page->Page = (int32_t)next;
 }
 
+// Starts the record of a frame: the page as drawn, no rows yet.
+void BeginShown(int32_t screen, const BrowserPage* page) {
+    ShownBrowser.Screen = screen;
+    ShownBrowser.Page = page->Page;
+    ShownBrowser.LastPage = page->LastPage;
+    ShownBrowser.Count = 0;
+    for (int32_t& id : ShownBrowser.RowIds) id = 0;
+}
+
+void AddShown(int32_t id) {
+    if (ShownBrowser.Count < SkillsPerPage) ShownBrowser.RowIds[ShownBrowser.Count++] = id;
+}
+
+// The browser's result, with the record saying it has closed.
+int32_t LeaveBrowser(int32_t result) {
+    ShownBrowser.Open = 0;
+    return result;
+}
+
 void FillScreen() {
     FillBox(BackBuffer, 0, 0, ScreenWidth, ScreenHeight,
             ColourRed(ScreenBackground), ColourGreen(ScreenBackground), ColourBlue(ScreenBackground));
@@ -79,6 +100,7 @@ int DrawSkillBrowser(const BrowserEntry* entries, const BrowserPage* page, int32
     int hover = 0;
     *hoveredIndex = -1;
     FillScreen();
+    BeginShown(ShownSkills, page);
 
     const int64_t first = FirstIndexOfPage(page, SkillsPerPage);
     for (int slot = 0; slot < SkillsPerPage && first >= 0; ++slot) {
@@ -88,6 +110,7 @@ int DrawSkillBrowser(const BrowserEntry* entries, const BrowserPage* page, int32
         if (skill >= SkillRows) continue;  // not a row of the table: nothing to show or choose
         const int x = 30 + 160 * (slot / 20);
         const int y = 40 + 20 * (slot % 20);
+        AddShown(skill);
         if (NameButton(BackBuffer, x, y, SkillTable.Name[skill], 0)) {
             hover = BrowserHoverEntry + slot;
             *hoveredIndex = (int32_t)index;
@@ -106,22 +129,24 @@ int DrawSkillBrowser(const BrowserEntry* entries, const BrowserPage* page, int32
 }
 
 int32_t BrowseSkills(const BrowserEntry* entries, BrowserPage* page) {
+    ShownBrowser.Open = 1;
     while (NextFrame()) {
         int32_t hovered;
         const int hover = DrawSkillBrowser(entries, page, &hovered);
         PresentFrame();
-        if (InputEvent == 2) return 0;
-        if (InputEvent == 1 && IsEntryHover(hover, SkillsPerPage)) return entries[hovered][0];
+        if (InputEvent == 2) return LeaveBrowser(0);
+        if (InputEvent == 1 && IsEntryHover(hover, SkillsPerPage)) return LeaveBrowser(entries[hovered][0]);
         TurnPage(page, hover, InputEvent);
         EndFrame();
     }
-    return 0;
+    return LeaveBrowser(0);
 }
 
 int DrawFormationBrowser(const BrowserEntry* entries, const BrowserPage* page, int32_t* hoveredIndex) {
     int hover = 0;
     *hoveredIndex = -1;
     FillScreen();
+    BeginShown(ShownFormations, page);
 
     PutText(BackBuffer, 10, 10, "名");
     for (int unit = 0; unit < FormationUnitsInUse; ++unit) {
@@ -141,6 +166,7 @@ int DrawFormationBrowser(const BrowserEntry* entries, const BrowserPage* page, i
         if (formation >= FormationRows) continue;  // not a row of the table: nothing to show or choose
         const int y = 40 + 20 * slot;
         const int disabled = entries[index][1] != 0 ? 1 : 0;
+        AddShown(formation);
         if (NameButton(BackBuffer, 15, y, FormationTable.Name[formation], disabled)) {
             hover = BrowserHoverEntry + slot;
             *hoveredIndex = (int32_t)index;
@@ -170,15 +196,16 @@ int DrawFormationBrowser(const BrowserEntry* entries, const BrowserPage* page, i
 }
 
 int32_t BrowseFormations(const BrowserEntry* entries, BrowserPage* page) {
+    ShownBrowser.Open = 1;
     while (NextFrame()) {
         int32_t hovered;
         const int hover = DrawFormationBrowser(entries, page, &hovered);
         PresentFrame();
-        if (InputEvent == 2) return 0;
+        if (InputEvent == 2) return LeaveBrowser(0);
         // A disabled entry is never hot, so it cannot be chosen.
-        if (InputEvent == 1 && IsEntryHover(hover, FormationsPerPage)) return entries[hovered][0];
+        if (InputEvent == 1 && IsEntryHover(hover, FormationsPerPage)) return LeaveBrowser(entries[hovered][0]);
         TurnPage(page, hover, InputEvent);
         EndFrame();
     }
-    return 0;
+    return LeaveBrowser(0);
 }

@@ -49,3 +49,21 @@ void SkillPopupCorner(int32_t mouseX, int32_t mouseY, int* x, int* y);
 // *hoveredIndex is the list index of the entry under the mouse (-1 when none).
 int DrawSkillBrowser(const BrowserEntry* entries, const BrowserPage* page, int32_t* hoveredIndex);
 int DrawFormationBrowser(const BrowserEntry* entries, const BrowserPage* page, int32_t* hoveredIndex);
+
+// What a browser showed in its last frame, kept so that scripted runs and
+// tests can check the screen without reading pixels (the scripted runner
+// writes it with "dump browser"). Written by the browsers only. Open is 1
+// while BrowseSkills or BrowseFormations runs and 0 once it has returned;
+// Screen is ShownSkills or ShownFormations; Page (0-based) and LastPage as
+// drawn; Count the entries shown on the page, whose row ids follow in slot
+// order, 0 after the last.
+enum ShownBrowserScreen : int32_t { ShownNone = 0, ShownSkills = 1, ShownFormations = 2 };
+struct BrowserShown {
+    int32_t Open;
+    int32_t Screen;
+    int32_t Page;
+    int32_t LastPage;
+    int32_t Count;
+    int32_t RowIds[SkillsPerPage];
+};
+extern BrowserShown ShownBrowser;

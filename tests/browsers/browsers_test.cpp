@@ -2,6 +2,8 @@
 // scripted runs that turn pages and choose.
 #include "browsers/browsers.h"
 
+#include <algorithm>
+
 #include "browsers/screen_check.h"
 
 namespace {
@@ -111,6 +113,13 @@ TEST_F(BrowserTest, SkillPagesTurnWrapAndChoose) {
         EXPECT_EQ(Run(BrowseSkills, c.Script, &page), c.Chosen) << c.Name;
         EXPECT_EQ(page.Page, c.PageAfter) << c.Name;
         EXPECT_EQ(page.LastPage, c.LastPage) << c.Name;
+        // The record of the last frame: closed now, the page it showed.
+        EXPECT_EQ(ShownBrowser.Open, 0) << c.Name;
+        EXPECT_EQ(ShownBrowser.Screen, ShownSkills) << c.Name;
+        EXPECT_EQ(ShownBrowser.Page, c.PageAfter) << c.Name;
+        const int32_t onPage = std::min(std::max(c.Count - 80 * c.PageAfter, 0), 80);
+        EXPECT_EQ(ShownBrowser.Count, onPage) << c.Name;
+        EXPECT_EQ(ShownBrowser.RowIds[0], onPage > 0 ? 80 * c.PageAfter + 1 : 0) << c.Name;
     }
 }
 

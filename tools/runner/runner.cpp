@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "browsers/browsers.h"
 #include "persons/person_list.h"
 #include "platform/headless.h"
 #include "platform/host.h"
@@ -42,6 +43,7 @@ static const DumpTable DumpTables[] = {
     {"castles", &CastleTable, sizeof CastleTable},
     {"current", &CurrentPersonId, sizeof CurrentPersonId},
     {"personlist", &ShownPersonList, sizeof ShownPersonList},
+    {"browser", &ShownBrowser, sizeof ShownBrowser},
 };
 
 // The first runner command that failed; reported at the end.

@@ -1,0 +1,203 @@
+// The pickers opened from the person editor, end to end through the scripted
+// runner on a small game folder: what a right click in a picker stores, and
+// closing the window while a list screen is open.
+#include <sys/wait.h>
+
+#include <fstream>
+
+#include "shell/shell_fixture.h"
+#include "tables/tables.h"
+
+namespace {
+
+constexpr int32_t Edited = UserPersonFirst;  // the person 人物作成 opens
+constexpr int32_t Father = 5, Mother = 6;
+constexpr int32_t Tactic = 40, Formation = 3;
+
+const char* const DataFiles[] = {"data00.dat", "data01.dat", "data02.dat", "data03.dat", "data04.dat", "data05.dat",
+                                 "data06.dat", "data07.dat", "data08.dat", "data09.dat", "data10.dat", "data11.dat",
+                                 "data12.dat", "data13.dat", "data14.dat", "data15.dat", "data16.dat"};
+
+class PickerProgramTest : public ::testing::Test {
+protected:
+    std::string root;
+    std::vector<std::string> Log;
+
+    void SetUp() override {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        char here[1024];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        root = std::string(here) + "/" + info->name();
+        ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
+        MakeGame();
+    }
+
+    // User person 1400 with a father, a mother, an adoptive parent, a
+    // formation and skills; a man and a woman for its parents; one tactic
+    // skill and one selectable formation.
+    void MakeGame() {
+        MakeFolder(root + "/data");
+        MakeFolder(root + "/gdata");
+        MakeFolder(root + "/sdata/sdata1");
+        std::vector<int32_t> persons(PersonRows * PersonFields, 0);
+        auto person = [&](int32_t id, int32_t field) -> int32_t& { return persons[id * PersonFields + field]; };
+        person(Father, BirthYear) = 1520;
+        person(Mother, BirthYear) = 1525;
+        person(Mother, Sex) = 1;
+        person(Edited, BirthYear) = 1550;
+        person(Edited, FatherId) = Father;
+        person(Edited, MotherId) = Mother;
+        person(Edited, AdoptiveParentId) = Father;
+        person(Edited, FormationId) = Formation;
+        std::vector<char> surnames(sizeof SurnameTable, 0), given(sizeof GivenNameTable, 0);
+        strcpy(&surnames[Edited * NameCellBytes], "山田");
+        strcpy(&given[Edited * NameCellBytes], "太郎");
+        std::vector<int32_t> skills(PersonRows * PersonSkillSlots, 0);
+        for (int slot = 0; slot < PersonSkillSlotsInUse; ++slot) skills[Edited * PersonSkillSlots + slot] = 7;
+        std::vector<int32_t> affinity(PersonRows * PersonRows, 50);
+
+        SkillTableData skillTable = {};
+        for (int s = 0; s < SkillRows; ++s) snprintf(skillTable.Name[s], NameCellBytes, "skill%d", s);
+        skillTable.Param[Tactic][SkillEffect1] = 1;
+        skillTable.Param[Tactic][SkillRank] = 1;
+        skillTable.Param[Tactic][SkillType] = 1;
+        FormationTableData formationTable = {};
+        formationTable.Param[Formation][UnitPriority] = 1;
+
+        std::vector<char> zeros(sizeof AffinityMatrix, 0);
+        const std::pair<const void*, size_t> images[] = {
+            {persons.data(), sizeof PersonTable},
+            {surnames.data(), sizeof SurnameTable},
+            {given.data(), sizeof GivenNameTable},
+            {skills.data(), sizeof PersonSkillTable},
+            {zeros.data(), sizeof PersonItemTable},
+            {affinity.data(), sizeof AffinityMatrix},
+            {skillTable.Name, sizeof skillTable.Name},
+            {skillTable.Param, sizeof skillTable.Param},
+            {zeros.data(), sizeof ItemTableData::Name},
+            {zeros.data(), sizeof ItemTableData::Param},
+            {zeros.data(), sizeof EffectTableData::Name},
+            {zeros.data(), sizeof EffectTableData::Param},
+            {formationTable.Name, sizeof formationTable.Name},
+            {formationTable.Param, sizeof formationTable.Param},
+            {zeros.data(), sizeof CastleTableData::Name},
+            {zeros.data(), sizeof CastleTableData::Param},
+            {zeros.data(), sizeof CastleMatrix},
+        };
+        for (int i = 0; i < 17; ++i) WriteBytes(root + "/data/" + DataFiles[i], images[i].first, images[i].second);
+        for (int i = 0; i < 5; ++i)
+            WriteBytes(root + "/sdata/sdata1/sdata0" + std::to_string(i) + ".dat", images[i].first, images[i].second);
+        WriteBmp(root + "/gdata/tizu01.gdat", 64, 64, 0, 128, 0);
+        WriteBmp(root + "/gdata/map0.gdat", 16, 16, 0, 0, 128);
+        WriteBmp(root + "/gdata/etc00.gdat", 64, 32, 128, 0, 0);
+    }
+
+    int Run(const std::string& script) {
+        std::ofstream(root + "/script.txt") << script;
+        const std::string command =
+            "cd '" + root + "' && '" RUNNER_PATH "' --log log.txt script.txt > runner.out 2>&1";
+        const int status = std::system(command.c_str());
+        Log.clear();
+        std::ifstream log(root + "/log.txt");
+        for (std::string line; std::getline(log, line);) Log.push_back(line);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The game's data and scenario files, to see that nothing was written.
+    std::vector<std::vector<char>> Files() {
+        std::vector<std::vector<char>> files;
+        for (const char* name : DataFiles) files.push_back(ReadBytes(root + "/data/" + name));
+        for (int i = 0; i < 5; ++i) files.push_back(ReadBytes(root + "/sdata/sdata1/sdata0" + std::to_string(i) + ".dat"));
+        return files;
+    }
+
+    std::string RunnerOutput() {
+        const std::vector<char> bytes = ReadBytes(root + "/runner.out");
+        return " " + std::string(bytes.begin(), bytes.end());
+    }
+
+    int32_t Dumped(const char* file, int32_t row, int32_t rowInts, int32_t field) {
+        std::vector<char> bytes = ReadBytes(root + "/" + file);
+        int32_t value = -1;
+        const size_t at = ((size_t)row * rowInts + field) * 4;
+        if (at + 4 <= bytes.size()) memcpy(&value, &bytes[at], 4);
+        return value;
+    }
+};
+
+// 人物作成 in the menu opens the editor on 1400; its items; the first slot of
+// each list screen; the skills panel's slots.
+const std::string CreateEntry = "frames 1\n" + Click(40, 77);
+const std::string FatherItem = Click(15, 305), MotherItem = Click(15, 325), AdoptiveItem = Click(15, 345),
+                  FormationItem = Click(305, 45), SkillsItem = Click(305, 65);
+const std::string FirstPerson = Click(25, 45), FirstFormation = Click(20, 45), FirstSkill = Click(35, 45);
+const std::string TacticSlot = Click(185, 65);
+const std::string RightClick = Click(600, 300, "rbutton");
+const std::string Dumps = "dump persons persons.bin\ndump skills skills.bin\n";
+
+TEST_F(PickerProgramTest, RightClickInAPickerClearsTheField) {
+    const struct {
+        const char* Item;
+        std::string Script;
+        const char* File;
+        int32_t RowInts, Field;
+    } cases[] = {
+        {"父親", FatherItem + RightClick, "persons.bin", PersonFields, FatherId},
+        {"母親", MotherItem + RightClick, "persons.bin", PersonFields, MotherId},
+        {"義親", AdoptiveItem + RightClick, "persons.bin", PersonFields, AdoptiveParentId},
+        {"陣形", FormationItem + RightClick, "persons.bin", PersonFields, FormationId},
+        {"戦術 slot", SkillsItem + TacticSlot + RightClick, "skills.bin", PersonSkillSlots, Tactic1},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        ASSERT_EQ(Run(CreateEntry + c.Script + Dumps), 0) << c.Item << RunnerOutput();
+        EXPECT_EQ(Log, std::vector<std::string>()) << c.Item;
+        EXPECT_EQ(Dumped(c.File, Edited, c.RowInts, c.Field), 0) << c.Item;
+    }
+    // And a choice is stored.
+    const struct {
+        const char* Item;
+        std::string Script;
+        const char* File;
+        int32_t RowInts, Field, Chosen;
+    } chosen[] = {
+        {"母親", MotherItem + FirstPerson, "persons.bin", PersonFields, MotherId, Mother},
+        {"陣形", FormationItem + FirstFormation, "persons.bin", PersonFields, FormationId, Formation},
+        {"戦術 slot", SkillsItem + TacticSlot + FirstSkill, "skills.bin", PersonSkillSlots, Tactic1, Tactic},
+    };
+    for (const auto& c : chosen) {
+        SetUp();
+        ASSERT_EQ(Run(CreateEntry + c.Script + Dumps), 0) << c.Item;
+        EXPECT_EQ(Dumped(c.File, Edited, c.RowInts, c.Field), c.Chosen) << c.Item;
+    }
+}
+
+TEST_F(PickerProgramTest, ClosingTheWindowInAListScreenEndsTheProgramAtOnce) {
+    const struct {
+        const char* Screen;
+        std::string Script;
+        int32_t PersonListOpen, BrowserOpen, BrowserScreen;
+    } cases[] = {
+        {"person list of 父親", FatherItem, 1, 0, 0},
+        {"formation list", FormationItem, 0, 1, 2},
+        {"skill list", SkillsItem + TacticSlot, 0, 1, 1},
+        {"skills panel", SkillsItem, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const std::vector<std::vector<char>> before = Files();
+        // Which screen is open at the close; nothing after the close runs:
+        // not the choice, not the save.
+        const std::string script = CreateEntry + c.Script + "frames 2\ndump personlist list.bin\ndump browser browser.bin\n" +
+                                   "close\n" + FirstPerson + RightClick + RightClick + "answer yes\n" +
+                                   Click(30, 107) + "frames 2\n";
+        EXPECT_EQ(Run(script), 0) << c.Screen << RunnerOutput();
+        EXPECT_EQ(Dumped("list.bin", 0, 0, 0), c.PersonListOpen) << c.Screen;
+        EXPECT_EQ(Dumped("browser.bin", 0, 0, 0), c.BrowserOpen) << c.Screen;
+        EXPECT_EQ(Dumped("browser.bin", 0, 0, 1), c.BrowserScreen) << c.Screen;
+        EXPECT_EQ(Log, std::vector<std::string>()) << c.Screen;
+        EXPECT_TRUE(Files() == before) << c.Screen;
+    }
+}
+
+}  // namespace
