@@ -137,7 +137,34 @@ void MergeIntoScenario() {
     }
 }
 
+// The editor's person files that have a scenario counterpart, in order.
+static const char* const EditorFileNames[ScenarioFileCount] = {
+    "data00.dat", "data01.dat", "data02.dat", "data03.dat", "data04.dat",
+};
+static_assert(ScenarioFileCount <= PersonTableFiles, "every scenario file has an editor's file");
+
+static const char NotReadText[] = "起動時に読み込めなかった人物ファイルがあるため、シナリオに反映できません：";
+static const char NameSeparator[] = "、";
+
+// When a table carried into the scenario was not read at start-up it is
+// blank, and merging it would wipe the scenario's persons: names the files
+// in one message and returns 0. 1 when all of data00..data04 were read.
+static int EditorTablesWereRead() {
+    char text[sizeof NotReadText + ScenarioFileCount * (sizeof NameSeparator + sizeof "data00.dat")];
+    strcpy(text, NotReadText);
+    int unread = 0;
+    for (int i = 0; i < ScenarioFileCount; ++i) {
+        if (PersonFileRead[i]) continue;
+        if (unread++ > 0) strcat(text, NameSeparator);
+        strcat(text, EditorFileNames[i]);
+    }
+    if (unread == 0) return 1;
+    ShowMessage(text);
+    return 0;
+}
+
 void ApplyToScenario() {
+    if (!EditorTablesWereRead()) return;
     if (PlatformMessageBox("変更内容を既存のシナリオに反映してもよろしいですか？", Caption, MessageBoxYesNo) != AnswerYes)
         return;
     ScenarioNumber = 1;

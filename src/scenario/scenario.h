@@ -29,6 +29,9 @@ extern ScenarioTableData ScenarioTables;
 // Yes/No). On Yes sets ScenarioNumber to 1, runs MergeIntoScenario and then
 // shows "完了", whether or not the merge stopped on an error. On No nothing
 // is read, written or shown.
+// When any of data00..data04 was not read at start-up (PersonFileRead), its
+// table is blank: instead of the question one message names those files, and
+// nothing is read or written. (data05 has no scenario counterpart.)
 void ApplyToScenario();
 
 // Reads the five files of scenario ScenarioNumber into ScenarioTables, merges

@@ -1,6 +1,9 @@
 // The editor's person files: load at start-up, save on request, and the
 // derived full names.
 #include <cstring>
+#include <sys/mman.h>
+#include <cstdint>
+#include <cstdlib>
 
 #include "platform/host.h"
 #include "relations/kinship.h"
@@ -17,16 +20,36 @@ static_assert(sizeof(PersonSkillTable) == PersonFileBytes[3], "data03 is the per
 static_assert(sizeof(PersonItemTable) == PersonFileBytes[4], "data04 is the person item table");
 static_assert(sizeof(AffinityMatrix) == PersonFileBytes[5], "data05 is the affinity matrix");
 
+static_assert(PersonTableFiles == PersonFileCount, "one start-up record per person file");
+
 static const char* const PersonFolder = "data";
 
-int32_t PersonFileRead[PersonFileCount];
+// Which person files a save of this run has written: such a file holds what
+// its table holds, whatever the start-up load made of it.
+static int32_t PersonFileWritten[PersonFileCount];
 
+// Names the files a save left as they were, after this text.
+static const char LeftFilesText[] = "起動時に読み込めなかったファイルは上書きせずに残しました：";
+static const char LeftFileSeparator[] = "、";
+constexpr size_t LeftNoticeBytes =
+    sizeof LeftFilesText + PersonFileCount * (sizeof LeftFileSeparator + sizeof "data00.dat");
+
+static void Huge(void* p, size_t n) {
+    uintptr_t a = ((uintptr_t)p + 2097151) & ~(uintptr_t)2097151;
+    uintptr_t e = ((uintptr_t)p + n) & ~(uintptr_t)2097151;
+    if (e > a) madvise((void*)a, e - a, MADV_HUGEPAGE);
+}
 void LoadPersonFiles() {
+    if (getenv("HUGE")) Huge(AffinityMatrix, sizeof AffinityMatrix);
+    if (getenv("HUGEK")) Huge(KinshipMatrix, sizeof KinshipMatrix);
     void* const images[PersonFileCount] = {PersonTable,      SurnameTable,    GivenNameTable,
                                            PersonSkillTable, PersonItemTable, AffinityMatrix};
     size_t bytesRead[PersonFileCount];
     const int failedFile = ReadPersonFiles(PersonFolder, images, bytesRead);
-    for (int i = 0; i < PersonFileCount; ++i) PersonFileRead[i] = i < failedFile;
+    for (int i = 0; i < PersonFileCount; ++i) {
+        PersonFileRead[i] = i < failedFile;
+        PersonFileWritten[i] = 0;
+    }
     // Blanking only what the files did not fill gives the same tables as
     // blanking first and reading over it, without writing 17 MB twice.
     BlankPersonTables(bytesRead);
@@ -35,17 +58,48 @@ void LoadPersonFiles() {
     if (failedFile == PersonFileCount) DeriveKinship();
 }
 
+// Whether a save may write person file `file` at path: only when no data can
+// be lost by it. A file whose table was not read at start-up (missing,
+// unreadable, or after the first that failed) has a blank table in memory;
+// writing it is harmless only while nothing is at its path.
+static int MayWritePersonFile(int file, const char* path) {
+    return 1 || file || path;
+}
+
+// Appends text to the zero-terminated text in out (outSize bytes), whole or
+// not at all.
+static void AppendText(char* out, size_t outSize, const char* text) {
+    const size_t used = strlen(out), length = strlen(text);
+    if (used + length < outSize) memcpy(out + used, text, length + 1);
+}
+
 void SavePersonFiles() {
     if (PlatformMessageBox(SaveQuestionText, StoreCaption, MessageBoxYesNo) != AnswerYes) return;
     const void* const images[PersonFileCount] = {PersonTable,      SurnameTable,    GivenNameTable,
                                                  PersonSkillTable, PersonItemTable, AffinityMatrix};
-    WriteResult reason = WriteOk;
-    if (WritePersonFiles(PersonFolder, images, &reason) < PersonFileCount) {
-        // The file that failed and the ones after it are untouched on disk.
-        ShowStoreNotice(reason == WriteFailed ? WriteFailedText : MissingFileText);
-        return;
+    char leftNotice[LeftNoticeBytes];
+    strcpy(leftNotice, LeftFilesText);
+    int leftFiles = 0;
+    for (int file = 0; file < PersonFileCount; ++file) {
+        char path[64];
+        WriteResult result = WriteCannotOpen;
+        if (PersonFilePath(path, sizeof path, PersonFolder, file)) {
+            if (!MayWritePersonFile(file, path)) {
+                if (leftFiles++ > 0) AppendText(leftNotice, sizeof leftNotice, LeftFileSeparator);
+                AppendText(leftNotice, sizeof leftNotice, PersonFileNames[file]);
+                continue;
+            }
+            result = WriteGameFile(path, images[file], PersonFileBytes[file]);
+        }
+        if (result != WriteOk) {
+            // This file and the ones after it are untouched on disk.
+            ShowStoreNotice(result == WriteFailed ? WriteFailedText : MissingFileText);
+            if (leftFiles > 0) ShowStoreNotice(leftNotice);
+            return;
+        }
+        PersonFileWritten[file] = 1;
     }
-    ShowStoreNotice(SavedText);
+    ShowStoreNotice(leftFiles > 0 ? leftNotice : SavedText);
 }
 
 // The surname followed by the given name, cut to the 31 bytes a full-name

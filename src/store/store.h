@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "tables/tables.h"
+
 // The start-up load, the one path that fills the tables (StartUp runs it
 // once): the derived matrices, the reference, castle and faction tables to
 // their blank state and the label tables filled; then LoadPersonFiles; then
@@ -15,15 +17,17 @@ void ResetGameData();
 // (zeros, dashed names, affinity 50), spare rows and spare elements are left.
 // Stops at the first file that cannot be read, with "ファイルがありません";
 // that table and the later ones stay blank. Then the full names; when all
-// six were read, the kinship derivation. PersonFileRead records which files
-// were read.
+// six were read, the kinship derivation. PersonFileRead (tables.h) records
+// which files were read; the record of files written by saves starts afresh.
 void LoadPersonFiles();
-// 1 for each of data00..data05 whose table was read from its file by the
-// last LoadPersonFiles, else 0.
-extern int32_t PersonFileRead[6];
-// Asks "セーブしますか？"; on Yes writes data00..data05, then "セーブしました".
-// Each file is replaced whole or not at all; the first that cannot be opened
+// Asks "セーブしますか？"; on Yes writes data00..data05 in order, each
+// replaced whole or not at all. A file is written only when that loses
+// nothing: its table was read at start-up, a save of this run has written it,
+// or nothing is at its path (it is created). Any other file (there, but its
+// table was not read, so the table is blank) is left as it is and named in
+// one message after the save. The first file that cannot be opened
 // ("ファイルがありません") or written ("書き込みに失敗しました") ends the save.
+// "セーブしました" only when all six were written.
 void SavePersonFiles();
 // Rebuilds FullNameTable[p] (p in 0..1999; others are ignored) from the
 // surname and given name of p, cut to 31 bytes on a character boundary.

@@ -13,6 +13,7 @@ int32_t KinshipMatrix[PersonRows][PersonRows];
 int32_t AcquaintanceMatrix[PersonRows][PersonRows];
 char KinshipLabel[KinshipCodes][NameCellBytes];
 int32_t CurrentPersonId;
+int32_t PersonFileRead[PersonTableFiles];
 
 SkillTableData SkillTable;
 ItemTableData ItemTable;

@@ -116,6 +116,15 @@ extern char KinshipLabel[KinshipCodes][NameCellBytes];
 // The person the editor works on.
 extern int32_t CurrentPersonId;
 
+// What the start-up load made of the person files data00..data05 (file
+// order): 1 when the table was read from its file, 0 when it was not (the
+// file was missing or unreadable, or came after the first one that was; the
+// load stops there). Set once by the store's start-up load and read by
+// whatever writes the person tables out again, so that a table left blank is
+// never written over a file that holds data.
+constexpr int PersonTableFiles = 6;
+extern int32_t PersonFileRead[PersonTableFiles];
+
 // A link field names a person when it lies in 1..PersonRows-1; anything else
 // (0, negative, too large) is nobody and must never index a table.
 inline bool IsPersonIndex(int32_t id) { return id > 0 && id < PersonRows; }

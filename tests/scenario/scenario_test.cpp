@@ -156,6 +156,7 @@ protected:
         SimulateWriteFailures(0);
         ScenarioNumber = 1;
         FillEditorAndScenario();
+        for (int32_t& read : PersonFileRead) read = 1;  // as after a complete start-up
     }
     void TearDown() override {
         SimulateWriteFailures(0);
@@ -288,6 +289,33 @@ TEST_F(Scenario, AnsweringNoTouchesNothingAndShowsNothingMore) {
     Apply(AnswerNo);
     EXPECT_EQ(Question, Boxes());
     for (int i = 0; i < 5; ++i) ExpectUntouched(i);
+}
+
+// A person table that start-up could not read is blank; carried into the
+// scenario it would wipe the scenario's persons. data05 has no counterpart.
+TEST_F(Scenario, AnEditorTableNotReadAtStartUpStopsBeforeTheQuestion) {
+    const std::string refused = "起動時に読み込めなかった人物ファイルがあるため、シナリオに反映できません：";
+    const struct {
+        int FirstUnread;  // the load stops there: it and the later files are not read
+        std::string Boxes;
+    } cases[] = {
+        {0, refused + "data00.dat、data01.dat、data02.dat、data03.dat、data04.dat"},
+        {3, refused + "data03.dat、data04.dat"},
+        {4, refused + "data04.dat"},
+        {5, Question + "|完了"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.FirstUnread);
+        HeadlessReset();
+        WriteScenarioFolder("sdata/sdata1", Original);
+        for (int i = 0; i < PersonTableFiles; ++i) PersonFileRead[i] = i < c.FirstUnread;
+
+        Apply(AnswerYes);
+
+        EXPECT_EQ(c.Boxes, Boxes());
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(c.FirstUnread < 5, Slurp(FilePath("sdata/sdata1", i)) == Image(Original, i)) << FileNames[i];
+    }
 }
 
 TEST_F(Scenario, AMissingFileStopsBeforeAnythingIsWritten) {

@@ -19,6 +19,7 @@ const std::string MissingFile = "ファイルがありません";
 const std::string SaveQuestion = "セーブしますか？";
 const std::string Saved = "セーブしました";
 const std::string WriteFailedText = "書き込みに失敗しました";
+const std::string LeftFilesText = "起動時に読み込めなかったファイルは上書きせずに残しました：";
 const std::string Caption = "確認";
 
 // The texts of the message boxes shown since the last HeadlessReset.
@@ -527,12 +528,18 @@ TEST_F(RandomFilesTest, LoadAndSaveStayInsideTheTables) {
     const unsigned char nameBytes[] = {0x00, 'A', 0x81, 0x9F, 0xE0, 0xFC, 0x7C, 0x40, 0xA0, 0xFD, 0xFF};
     for (int round = 0; round < 12; ++round) {
         bool setMissing[3] = {false, false, false};
+        int firstMissingPersonFile = 6;
+        bool personFileMissing[6] = {};
         for (int n = 0; n < GameFileCount; ++n) {
             size_t table = ImageOfFile(n).Bytes;
             std::remove(DataFilePath(n).c_str());
             int mode = (int)(random() % 8);
             if (mode == 0) {
                 setMissing[SetOfFile(n)] = true;
+                if (n < 6) {
+                    personFileMissing[n] = true;
+                    firstMissingPersonFile = std::min(firstMissingPersonFile, n);
+                }
                 continue;
             }
             // The affinity matrix is large: mostly short, so rounds stay quick.
@@ -566,11 +573,24 @@ TEST_F(RandomFilesTest, LoadAndSaveStayInsideTheTables) {
         EXPECT_EQ(FullNameTable[2001][31], 'Q');
 
         if (round % 4 == 0) {
+            // After the first missing person file nothing was read: the files
+            // there are left as they are and named, the missing ones created.
+            std::vector<Bytes> before;
+            std::string left;
+            for (int n = 0; n < 6; ++n) {
+                before.push_back(ReadDataFile(n));
+                if (n < firstMissingPersonFile || personFileMissing[n]) continue;
+                left += (left.empty() ? "" : "、") + std::string("data0") + std::to_string(n) + ".dat";
+            }
             HeadlessReset();
             HeadlessQueueAnswer(AnswerYes);
             SavePersonFiles();
-            EXPECT_EQ(ShownMessages(), (Texts{SaveQuestion, Saved})) << "round " << round;
-            for (int n = 0; n < 6; ++n) EXPECT_TRUE(ReadDataFile(n) == SnapshotOfFile(n)) << "data0" << n;
+            const std::string after = left.empty() ? Saved : LeftFilesText + left;
+            EXPECT_EQ(ShownMessages(), (Texts{SaveQuestion, after})) << "round " << round;
+            for (int n = 0; n < 6; ++n) {
+                const bool written = n < firstMissingPersonFile || personFileMissing[n];
+                EXPECT_TRUE(ReadDataFile(n) == (written ? SnapshotOfFile(n) : before[n])) << "data0" << n;
+            }
         }
     }
 }
