@@ -435,6 +435,7 @@ void SpreadSpouseKin(int32_t a) {
 }  // namespace
 
 void DeriveKinship() {
+    KinshipMatrixWritten = 1;
     ReadLinks();
     memset(NonZero, 0, sizeof NonZero);
     memset(AncestorMark, 0, sizeof AncestorMark);

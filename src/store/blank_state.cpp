@@ -124,11 +124,16 @@ void FillLabels() {
 
 void BlankOtherTables() {
     // The derived matrices are cleared whole, spare rows and columns with
-    // the rest: nothing ever sets their spare entries (they are neither read
-    // from nor written to a file), and one clear of the whole matrix is much
-    // quicker than 2000 clears of a row.
-    memset(AcquaintanceMatrix, 0, sizeof AcquaintanceMatrix);
-    memset(KinshipMatrix, 0, sizeof KinshipMatrix);
+    // the rest, and only when something wrote them: in a new process they
+    // are zero pages that nothing has touched yet.
+    if (AcquaintanceMatrixWritten) {
+        memset(AcquaintanceMatrix, 0, sizeof AcquaintanceMatrix);
+        AcquaintanceMatrixWritten = 0;
+    }
+    if (KinshipMatrixWritten) {
+        memset(KinshipMatrix, 0, sizeof KinshipMatrix);
+        KinshipMatrixWritten = 0;
+    }
     BlankReferencesAndCastles();
     FillLabels();
 }

@@ -1,9 +1,6 @@
 // The editor's person files: load at start-up, save on request, and the
 // derived full names.
 #include <cstring>
-#include <sys/mman.h>
-#include <cstdint>
-#include <cstdlib>
 
 #include "platform/host.h"
 #include "relations/kinship.h"
@@ -34,14 +31,7 @@ static const char LeftFileSeparator[] = "、";
 constexpr size_t LeftNoticeBytes =
     sizeof LeftFilesText + PersonFileCount * (sizeof LeftFileSeparator + sizeof "data00.dat");
 
-static void Huge(void* p, size_t n) {
-    uintptr_t a = ((uintptr_t)p + 2097151) & ~(uintptr_t)2097151;
-    uintptr_t e = ((uintptr_t)p + n) & ~(uintptr_t)2097151;
-    if (e > a) madvise((void*)a, e - a, MADV_HUGEPAGE);
-}
 void LoadPersonFiles() {
-    if (getenv("HUGE")) Huge(AffinityMatrix, sizeof AffinityMatrix);
-    if (getenv("HUGEK")) Huge(KinshipMatrix, sizeof KinshipMatrix);
     void* const images[PersonFileCount] = {PersonTable,      SurnameTable,    GivenNameTable,
                                            PersonSkillTable, PersonItemTable, AffinityMatrix};
     size_t bytesRead[PersonFileCount];

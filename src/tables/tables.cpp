@@ -11,6 +11,8 @@ int32_t AffinityMatrix[PersonRows][PersonRows];
 char FullNameTable[PersonRows][NameCellBytes];
 int32_t KinshipMatrix[PersonRows][PersonRows];
 int32_t AcquaintanceMatrix[PersonRows][PersonRows];
+int32_t KinshipMatrixWritten;
+int32_t AcquaintanceMatrixWritten;
 char KinshipLabel[KinshipCodes][NameCellBytes];
 int32_t CurrentPersonId;
 int32_t PersonFileRead[PersonTableFiles];

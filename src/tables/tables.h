@@ -110,6 +110,13 @@ extern char FullNameTable[PersonRows][NameCellBytes];  // derived, never saved
 // Derived once at start-up from the parent and spouse links; never saved.
 extern int32_t KinshipMatrix[PersonRows][PersonRows];       // [observer][other]
 extern int32_t AcquaintanceMatrix[PersonRows][PersonRows];  // 0 unknown, 1 acquainted
+// The two derived matrices are all zero when the program begins, and the
+// start-up load needs them all zero. Clearing 32 MB of zeros would only cost
+// the first touch of every page, so the load clears a matrix only when it was
+// written since the program began or since the last clear. Anything that
+// writes one of them (the kinship derivation; tests) sets its flag.
+extern int32_t KinshipMatrixWritten;
+extern int32_t AcquaintanceMatrixWritten;
 constexpr int KinshipCodes = 50;
 extern char KinshipLabel[KinshipCodes][NameCellBytes];
 

@@ -76,6 +76,7 @@ void FillTablesWithPattern() {
     for (int n = 0; n < GameFileCount; ++n) memset(ImageOfFile(n).Data, Pattern, ImageOfFile(n).Bytes);
     memset(KinshipMatrix, Pattern, sizeof KinshipMatrix);
     memset(AcquaintanceMatrix, Pattern, sizeof AcquaintanceMatrix);
+    KinshipMatrixWritten = AcquaintanceMatrixWritten = 1;
     memset(FactionNameTable, Pattern, sizeof FactionNameTable);
 }
 
@@ -264,6 +265,7 @@ TEST_F(BlankStateTest, ClearsRowsInUseAndLeavesSpares) {
         {&CastleMatrix[349][349], false},      {&CastleMatrix[349][350], true},
     };
     for (const Cell& cell : cells) *cell.At = 12345;
+    KinshipMatrixWritten = AcquaintanceMatrixWritten = 1;
     SurnameTable[2000][0] = 'X';
     AffinityMatrix[3][4] = 7;
 
@@ -276,6 +278,28 @@ TEST_F(BlankStateTest, ClearsRowsInUseAndLeavesSpares) {
     EXPECT_EQ(AffinityMatrix[3][4], 50);
     EXPECT_STREQ(SurnameTable[1999], "－－－－－");
     EXPECT_STREQ(FormationTable.Name[49], "－－－－－－");
+}
+
+// A second start-up in one process (tests and benchmarks run many) starts
+// from a kinship matrix that the first one derived: the derivation needs it
+// all zero, and without person files it must read "無し" everywhere.
+TEST_F(BlankStateTest, KinshipOfAnEarlierStartUpIsCleared) {
+    std::vector<int32_t> persons(PersonRows * PersonFields, 0);
+    for (int p : {5, 6}) persons[p * PersonFields + BirthYear] = 1500 + p;
+    persons[6 * PersonFields + FatherId] = 5;
+    Bytes zeros(sizeof AffinityMatrix, 0);
+    WriteDataFile(0, persons.data(), sizeof PersonTable);
+    for (int n = 1; n < 6; ++n) WriteDataFile(n, zeros.data(), ImageOfFile(n).Bytes);
+    ResetGameData();
+    ASSERT_EQ(KinshipMatrix[6][5], 1);  // father
+
+    std::remove(DataFilePath(0).c_str());
+    ResetGameData();
+
+    int nonZero = 0;
+    for (int a = 0; a < PersonRows; ++a)
+        for (int b = 0; b < PersonRows; ++b) nonZero += KinshipMatrix[a][b] != 0;
+    EXPECT_EQ(nonZero, 0);
 }
 
 TEST_F(BlankStateTest, FillsTheLabelTables) {
