@@ -47,15 +47,29 @@ enum WriteResult {
 };
 
 // Replaces a game file with bytes bytes from source, never leaving it torn:
-// checks that the target can be written (a file without any write permission
-// counts as read-only, even for a privileged user), writes a temporary file in
-// the same folder, flushes it and renames it over the target. On any failure
-// the target is left exactly as it was and the temporary file is removed.
+// checks that the target is a regular file that can be written (a file
+// without any write permission counts as read-only, even for a privileged
+// user; a folder, named pipe or device is refused), writes a temporary file
+// "<file>.tmp-XXXXXX" (six random letters and digits) in the target's folder,
+// created exclusively, flushes it and renames it over the target, then
+// flushes the folder. When the game path is a symbolic link, the file it
+// finally names is replaced and the link is kept. The new file keeps the old
+// one's permissions (on Linux its mode bits, and its owner and group when
+// the program runs as a privileged user; on Windows its attributes and
+// security). Temporary files that killed saves of the same file left behind
+// (also of the older naming "<file>.tmp<process id>") are removed first. On
+// any failure the target is left exactly as it was and the temporary file is
+// removed.
 WriteResult WriteGameFile(const char* path, const void* source, size_t bytes);
 
 // Test hook: the next `count` calls of WriteGameFile fail with WriteFailed
 // after creating their temporary file (as a full disk would). 0 turns it off.
 void SimulateWriteFailures(int count);
+
+// Test hook: the next temporary file tries these six letters or digits in its
+// name first (as a name planted by someone else would be met); when that name
+// exists, random ones follow. Null turns it off.
+void SimulateTemporaryName(const char* letters);
 
 // Writes one line of CP932 text and a line end to standard output, in the
 // form the host's console shows correctly (UTF-8 on Linux).

@@ -13,7 +13,11 @@
 #include <iconv.h>
 #include <limits.h>
 #include <signal.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <strings.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,6 +26,7 @@
 
 static struct {
     int WriteFailuresToSimulate;
+    char TemporaryNameToTry[8];  // letters the next temporary file's name tries first
 } Host;
 
 // ---------------------------------------------------------------- paths
@@ -168,6 +173,193 @@ long ReadGameFile(const char* path, void* target, size_t capacity) {
 
 void SimulateWriteFailures(int count) { Host.WriteFailuresToSimulate = count > 0 ? count : 0; }
 
+// The temporary file of a save sits next to the file it replaces and is named
+// "<file>.tmp-XXXXXX" (six random letters and digits), created exclusively.
+// Older versions named it "<file>.tmp<process id>".
+static const char TemporaryMark[] = ".tmp";
+static const size_t TemporaryLetterCount = 6;
+
+// A temporary file that has not changed for this long belongs to no save in
+// progress (a save writes without pause until it renames the file).
+static const time_t StaleSeconds = 600;
+
+// Splits a host path into its folder ("." when it has none) and its name.
+static int SplitPath(const char* path, char* folder, size_t folderSize, const char** name) {
+    const char* slash = strrchr(path, '/');
+    *name = slash ? slash + 1 : path;
+    if (!slash) {
+        folder[0] = '.';
+        folder[1] = 0;
+        return 1;
+    }
+    size_t length = slash == path ? 1 : (size_t)(slash - path);  // "/name" lies in "/"
+    if (length >= folderSize) return 0;
+    memcpy(folder, path, length);
+    folder[length] = 0;
+    return 1;
+}
+
+// Follows symbolic links from the host path `path` to the file they finally
+// name (which need not exist yet), into out: a save replaces that file and
+// leaves the links as they are. 0 when the links loop or a path does not fit.
+static int FollowLinks(const char* path, char* out, size_t outSize) {
+    if (strlen(path) >= outSize) return 0;
+    strcpy(out, path);
+    for (int hops = 0; hops < 40; ++hops) {
+        char link[PATH_MAX];
+        ssize_t length = readlink(out, link, sizeof link);
+        if (length < 0) return errno == EINVAL || errno == ENOENT;  // not a link, or nothing there yet
+        if ((size_t)length >= sizeof link) return 0;
+        link[length] = 0;
+        if (link[0] == '/') {
+            if ((size_t)length >= outSize) return 0;
+            memcpy(out, link, (size_t)length + 1);
+            continue;
+        }
+        // A relative link is relative to the folder that holds it.
+        const char* slash = strrchr(out, '/');
+        size_t keep = slash ? (size_t)(slash - out) + 1 : 0;
+        if (keep + (size_t)length >= outSize) return 0;
+        memcpy(out + keep, link, (size_t)length + 1);
+    }
+    return 0;
+}
+
+// 1 for the name of a temporary file of a save of the file `base`: the older
+// "<base>.tmp<digits>" (*processId receives the number) or "<base>.tmp-" and
+// six letters or digits (*processId receives 0).
+static int IsTemporaryName(const char* entry, const char* base, long* processId) {
+    size_t baseLength = strlen(base);
+    size_t markLength = sizeof TemporaryMark - 1;
+    if (strncmp(entry, base, baseLength) != 0 || strncmp(entry + baseLength, TemporaryMark, markLength) != 0)
+        return 0;
+    const char* rest = entry + baseLength + markLength;
+    *processId = 0;
+    if (rest[0] == '-') {
+        size_t count = 0;
+        for (const char* c = rest + 1; *c; ++c, ++count)
+            if (!((*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z'))) return 0;
+        return count == TemporaryLetterCount;
+    }
+    if (rest[0] < '0' || rest[0] > '9') return 0;
+    long number = 0;
+    for (const char* c = rest; *c; ++c) {
+        if (*c < '0' || *c > '9' || number > 99999999) return 0;
+        number = number * 10 + (*c - '0');
+    }
+    *processId = number;
+    return 1;
+}
+
+// Removes from folder the temporary files that earlier saves of the file
+// `base` left behind when they were killed or the machine stopped. A save in
+// progress holds a lock on its temporary file from creation to rename, so a
+// file whose lock can be taken is left over; the older naming carries the
+// saver's process id instead. A file that has not changed for StaleSeconds is
+// left over whatever it says (another machine, a file system without locks).
+static void RemoveStaleTemporaries(const char* folder, const char* base) {
+    DIR* dir = opendir(folder);
+    if (!dir) return;
+    int folderFd = dirfd(dir);
+    time_t now = time(nullptr);
+    for (struct dirent* entry = readdir(dir); entry; entry = readdir(dir)) {
+        long processId = 0;
+        if (!IsTemporaryName(entry->d_name, base, &processId)) continue;
+        // Never follows a link at that name, never waits on a pipe.
+        int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info;
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+            int stale = now - info.st_mtime > StaleSeconds;
+            if (processId == 0)
+                stale = stale || flock(fd, LOCK_EX | LOCK_NB) == 0;
+            else
+                stale = stale || processId == (long)getpid() || (kill((pid_t)processId, 0) != 0 && errno == ESRCH);
+            if (stale) unlinkat(folderFd, entry->d_name, 0);
+        }
+        close(fd);
+    }
+    closedir(dir);
+}
+
+void SimulateTemporaryName(const char* letters) {
+    size_t length = letters ? strlen(letters) : 0;
+    if (length != TemporaryLetterCount) length = 0;
+    if (length) memcpy(Host.TemporaryNameToTry, letters, length);
+    Host.TemporaryNameToTry[length] = 0;
+}
+
+// Six random letters and digits for the name of a temporary file, or the
+// ones a test asked for.
+static void TemporaryLetters(char* out) {
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static unsigned counter;
+    if (Host.TemporaryNameToTry[0]) {
+        strcpy(out, Host.TemporaryNameToTry);
+        Host.TemporaryNameToTry[0] = 0;
+        return;
+    }
+    unsigned char bytes[6];
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != (ssize_t)sizeof bytes) {
+        // No random source yet (early boot): the name need only be new, since
+        // it is created exclusively and another is tried when it exists.
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        unsigned long mix = (unsigned long)now.tv_nsec ^ ((unsigned long)getpid() << 16) ^ (++counter * 2654435761u);
+        for (unsigned char& b : bytes) {
+            b = (unsigned char)mix;
+            mix = mix * 6364136223846793005ull + 1442695040888963407ull;
+            b ^= (unsigned char)(mix >> 33);
+        }
+    }
+    for (size_t i = 0; i < sizeof bytes; ++i) out[i] = Letters[bytes[i] % (sizeof Letters - 1)];
+    out[sizeof bytes] = 0;
+}
+
+// Creates the temporary file for target exclusively (a link or anything else
+// planted at its name is never followed or reused: another name is tried)
+// and locks it for the duration of the save. Its name goes into temporary.
+// -1 on failure.
+static int CreateTemporary(const char* target, char* temporary, size_t temporarySize) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char letters[8];
+        TemporaryLetters(letters);
+        if (snprintf(temporary, temporarySize, "%s%s-%s", target, TemporaryMark, letters) >= (int)temporarySize)
+            return -1;
+        int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        // Another save's clean-up may have taken it between creation and lock.
+        struct stat info;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            close(fd);
+            continue;
+        }
+        if (fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+        close(fd);
+    }
+    return -1;
+}
+
+// Gives the temporary file the permission bits of the file it replaces and,
+// for a privileged user, its owner and group (an ordinary user keeps the
+// group when allowed to). A new file gets the usual bits of a new file.
+static int CopyOwnership(int fd, int exists, const struct stat* old) {
+    if (!exists) {
+        mode_t mask = umask(0);
+        umask(mask);
+        return fchmod(fd, 0666 & ~mask) == 0;
+    }
+    if (geteuid() == 0) {
+        if (fchown(fd, old->st_uid, old->st_gid) != 0) return 0;
+    } else if (old->st_gid != getegid() && fchown(fd, (uid_t)-1, old->st_gid) != 0) {
+        // Not a member of that group: the file gets the user's own group.
+    }
+    return fchmod(fd, old->st_mode & 07777) == 0;
+}
+
 static int WriteAll(int fd, const unsigned char* data, size_t bytes) {
     while (bytes > 0) {
         ssize_t done = write(fd, data, bytes);
@@ -181,45 +373,71 @@ static int WriteAll(int fd, const unsigned char* data, size_t bytes) {
     return 1;
 }
 
+// Makes a rename in folder durable. Some file systems cannot flush a folder;
+// the file is replaced either way, so that is not a failure of the save.
+static void FlushFolder(const char* folder) {
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (fsync(fd) != 0) {
+    }
+    close(fd);
+}
+
 WriteResult WriteGameFile(const char* path, const void* source, size_t bytes) {
     char real[PATH_MAX];
     if (!ResolveGamePath(path, real, sizeof real)) return WriteCannotOpen;
+    // A symbolic link stays a link: the file it names is replaced.
+    char target[PATH_MAX];
+    if (!FollowLinks(real, target, sizeof target)) return WriteCannotOpen;
+    char folder[PATH_MAX];
+    const char* name = nullptr;
+    if (!SplitPath(target, folder, sizeof folder, &name) || !name[0]) return WriteCannotOpen;
 
-    // The target must be writable: an existing file must open for writing and
-    // must carry a write permission (a read-only file stays untouched even for
-    // a privileged user, as on the game's home system).
+    // The target must be a regular file (never a folder, a named pipe or a
+    // device) that can be written: it must open for writing and carry a write
+    // permission (a read-only file stays untouched even for a privileged
+    // user, as on the game's home system).
     struct stat info;
-    mode_t mode = 0644;
-    if (stat(real, &info) == 0) {
+    int exists = lstat(target, &info) == 0;
+    if (!exists && errno != ENOENT) return WriteCannotOpen;
+    if (exists) {
         if (!S_ISREG(info.st_mode)) return WriteCannotOpen;
         if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return WriteCannotOpen;
-        int probe = open(real, O_WRONLY);
+        int probe = OpenRegular(target, O_WRONLY);
         if (probe < 0) return WriteCannotOpen;
         close(probe);
-        mode = info.st_mode & 07777;
+    }
+
+    // Left-overs of killed saves: next to the target, and next to the link,
+    // where older versions wrote them.
+    RemoveStaleTemporaries(folder, name);
+    if (strcmp(real, target) != 0) {
+        char linkFolder[PATH_MAX];
+        const char* linkName = nullptr;
+        if (SplitPath(real, linkFolder, sizeof linkFolder, &linkName) && linkName[0])
+            RemoveStaleTemporaries(linkFolder, linkName);
     }
 
     char temporary[PATH_MAX];
-    if (snprintf(temporary, sizeof temporary, "%s.tmp%ld", real, (long)getpid()) >= (int)sizeof temporary)
-        return WriteCannotOpen;
-    int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC, mode);
+    int fd = CreateTemporary(target, temporary, sizeof temporary);
     if (fd < 0) return WriteCannotOpen;
 
-    int ok = 1;
-    if (Host.WriteFailuresToSimulate > 0) {
+    int ok = CopyOwnership(fd, exists, &info);
+    if (ok && Host.WriteFailuresToSimulate > 0) {
         --Host.WriteFailuresToSimulate;
         // Behave like a disk that fills up half way.
         WriteAll(fd, (const unsigned char*)source, bytes / 2);
         ok = 0;
-    } else {
+    } else if (ok) {
         ok = WriteAll(fd, (const unsigned char*)source, bytes) && fsync(fd) == 0;
     }
-    if (close(fd) != 0) ok = 0;
-    if (ok && rename(temporary, real) != 0) ok = 0;
-    if (!ok) {
-        unlink(temporary);
-        return WriteFailed;
-    }
+    // Renamed while still open and locked, so no clean-up takes it first. The
+    // data is on the disk by now: closing cannot lose any.
+    if (ok && rename(temporary, target) != 0) ok = 0;
+    if (!ok) unlink(temporary);
+    close(fd);
+    if (!ok) return WriteFailed;
+    FlushFolder(folder);
     return WriteOk;
 }
 
