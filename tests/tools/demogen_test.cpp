@@ -790,6 +790,20 @@ TEST(DemoProgram, WritesAFolderAndRefusesBadArguments) {
     EXPECT_EQ(run(""), 2);
     EXPECT_EQ(run("demo_program 12x"), 2);
     EXPECT_EQ(run("demo_program 1 2"), 2);
+    // Options are never taken for the folder: usage, and nothing written.
+    const struct {
+        const char* Arguments;
+        int Code;
+    } options[] = {{"--help", 0}, {"-h", 0}, {"--help 3", 0}, {"--force", 2}, {"-", 2}, {"-x 5", 2}};
+    for (const auto& option : options) {
+        const int status = system((program + " " + option.Arguments + " > options.out 2>&1").c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, option.Code) << option.Arguments;
+        const Bytes output = ReadWhole("options.out");
+        EXPECT_EQ(std::string(output.begin(), output.end()).rfind("usage: rosterdemo-gen <folder>", 0), 0u)
+            << option.Arguments;
+        const std::string folder = std::string(option.Arguments).substr(0, std::string(option.Arguments).find(' '));
+        EXPECT_FALSE(std::filesystem::exists(folder)) << option.Arguments;
+    }
     ASSERT_EQ(run("demo_program 7"), 0);
     EXPECT_EQ(ReadWhole("demo_program/data/data00.dat").size(), 816816u);
     EXPECT_EQ(ReadWhole("demo_program/gdata/g00/ky32a.gdat").size(), 54u + 84u * 36u);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -10,13 +11,28 @@
 
 #include "demo_game.h"
 
+static void PrintUsage(FILE* to) {
+    fprintf(to,
+            "usage: rosterdemo-gen <folder> [seed]\n"
+            "Writes a demo game folder (about 47 MB) and lists its files.\n"
+            "A folder whose name begins with '-' is given as ./-name.\n");
+}
+
 static int Usage() {
-    fprintf(stderr, "usage: rosterdemo-gen <folder> [seed]\n");
+    PrintUsage(stderr);
     return 2;
 }
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3 || !argv[1][0]) return Usage();
+    // An option is never taken for the folder to write.
+    if (argv[1][0] == '-') {
+        if (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0) {
+            PrintUsage(stdout);
+            return 0;
+        }
+        return Usage();
+    }
     unsigned seed = 1;
     if (argc == 3) {
         char* end = nullptr;
