@@ -2,6 +2,7 @@
 // second before exiting, so runs that do not depend on each other are
 // started together.
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,6 +26,26 @@ pid_t StartTool(const std::string& folder) {
         execl(ROSTERPATCH_PATH, "rosterpatch", (char*)nullptr);
         _exit(127);
     }
+    return child;
+}
+
+// Starts rosterpatch in folder with its output going into a pipe whose reader
+// has already gone, as when piped into a program that exits at once. The
+// tool is started with the default action for a broken pipe (ending the
+// process), whatever this test program does with it.
+pid_t StartToolIntoClosedPipe(const std::string& folder) {
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        close(ends[0]);
+        if (dup2(ends[1], 1) < 0 || chdir(folder.c_str()) != 0) _exit(127);
+        execl(ROSTERPATCH_PATH, "rosterpatch", (char*)nullptr);
+        _exit(127);
+    }
+    close(ends[0]);
+    close(ends[1]);
     return child;
 }
 
@@ -198,6 +219,28 @@ TEST(RosterPatch, ReadOnlyUserFileStopsTheWriting) {
     for (int file = 3; file < PersonFileCount; ++file)
         EXPECT_TRUE(ReadWholeFile(UserFile("read_only", file)) == content.User[file]) << "data0" << file;
     EXPECT_EQ(Snapshot("read_only").size(), 2u + 2 * PersonFileCount);  // no temporary file left
+}
+
+// An output pipe closed early does not end the tool: it does its work and
+// exits with the code it has when its output is kept.
+TEST(RosterPatch, ClosedOutputPipeChangesNeitherTheWorkNorTheExitCode) {
+    const struct {
+        const char* Name;
+        int MissingUser;  // -1: none
+        int ExitCode;
+    } cases[] = {{"all_present", -1, 0}, {"missing_data02", 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GameFolder content = FixtureFolder();
+        if (c.MissingUser >= 0) content.UserMissing[c.MissingUser] = true;
+        const std::string kept = std::string(c.Name) + "_kept", closed = std::string(c.Name) + "_closed";
+        WriteGameFolder(kept, content);
+        WriteGameFolder(closed, content);
+        const pid_t keptRun = StartTool(kept), closedRun = StartToolIntoClosedPipe(closed);
+        EXPECT_EQ(WaitTool(keptRun), c.ExitCode);
+        EXPECT_EQ(WaitTool(closedRun), c.ExitCode);
+        EXPECT_TRUE(Snapshot(closed) == Snapshot(kept)) << "the files differ from a run with its output kept";
+    }
 }
 
 }  // namespace
