@@ -53,7 +53,7 @@ void LoadPersonFiles() {
 // unreadable, or after the first that failed) has a blank table in memory;
 // writing it is harmless only while nothing is at its path.
 static int MayWritePersonFile(int file, const char* path) {
-    return 1 || file || path;
+    return PersonFileRead[file] || PersonFileWritten[file] || !GameFileExists(path);
 }
 
 // Appends text to the zero-terminated text in out (outSize bytes), whole or
