@@ -219,37 +219,49 @@ static void DrawValue(const ListColumn& column, const int32_t* entry, int y) {
     }
 }
 
-static int32_t EffectiveLastPage(const BrowserPage* page) { return page->LastPage > 0 ? page->LastPage : 0; }
+// The caller's last page, within the pages a full list can have.
+static int32_t EffectiveLastPage(const BrowserPage* page) {
+    return page->LastPage < 0 ? 0 : page->LastPage > MaxPage ? MaxPage : page->LastPage;
+}
 
-int32_t DrawPersonList(const PersonListEntry* entries, const BrowserPage* page, int32_t view) {
+// A page below 0 becomes the last, one above the last becomes 0; views wrap
+// the same way over 0..5.
+static void WrapPageAndView(BrowserPage* page, int32_t* view) {
+    const int32_t lastPage = EffectiveLastPage(page);
+    if (page->Page < 0) page->Page = lastPage;
+    if (page->Page > lastPage) page->Page = 0;
+    if (*view < 0) *view = PersonListViews - 1;
+    if (*view >= PersonListViews) *view = 0;
+}
+
+int32_t DrawPersonList(const PersonListEntry* entries, const BrowserPage* pageState, int32_t view) {
+    // Page and view as the screen takes them.
+    BrowserPage wrapped = *pageState;
+    WrapPageAndView(&wrapped, &view);
+    const BrowserPage* page = &wrapped;
     int32_t selection = PersonListNothing;
     FillBox(BackBuffer, 0, 0, ScreenWidth, ScreenHeight, ColourRed(ScreenBackground), ColourGreen(ScreenBackground),
             ColourBlue(ScreenBackground));
 
     // Headers.
     if (TextButton(BackBuffer, NameHeaderX, HeaderY, "姓名", 0)) selection = PersonListSort + SortByName;
-    const ListView* shown = InRange(view, PersonListViews) ? &Views[view] : nullptr;
-    if (shown) {
-        for (int c = 0; c < shown->Count; ++c) {
-            const ListColumn& column = shown->Columns[c];
-            if (column.SortKey == NoSortKey)
-                PutText(BackBuffer, column.HeaderX, HeaderY, column.Header);
-            else if (TextButton(BackBuffer, column.HeaderX, HeaderY, column.Header, 0))
-                selection = PersonListSort + column.SortKey;
-        }
+    const ListView& shown = Views[view];
+    for (int c = 0; c < shown.Count; ++c) {
+        const ListColumn& column = shown.Columns[c];
+        if (column.SortKey == NoSortKey)
+            PutText(BackBuffer, column.HeaderX, HeaderY, column.Header);
+        else if (TextButton(BackBuffer, column.HeaderX, HeaderY, column.Header, 0))
+            selection = PersonListSort + column.SortKey;
     }
 
     // Rows of the page.
-    if (page->Page >= 0 && page->Page <= MaxPage) {
-        const int first = page->Page * PersonListRowsPerPage;
-        for (int i = 0; i < PersonListRowsPerPage; ++i) {
-            const int index = first + i;
-            if (index >= PersonListCapacity || !IsPersonIndex(entries[index][0])) break;
-            const int y = FirstRowY + RowStep * i;
-            if (NameButton(BackBuffer, NameX, y, FullNameTable[entries[index][0]], 0)) selection = PersonListRow + index;
-            if (shown)
-                for (int c = 0; c < shown->Count; ++c) DrawValue(shown->Columns[c], entries[index], y);
-        }
+    const int first = page->Page * PersonListRowsPerPage;
+    for (int i = 0; i < PersonListRowsPerPage; ++i) {
+        const int index = first + i;
+        if (index >= PersonListCapacity || !IsPersonIndex(entries[index][0])) break;
+        const int y = FirstRowY + RowStep * i;
+        if (NameButton(BackBuffer, NameX, y, FullNameTable[entries[index][0]], 0)) selection = PersonListRow + index;
+        for (int c = 0; c < shown.Count; ++c) DrawValue(shown.Columns[c], entries[index], y);
     }
 
     // Footer.
@@ -426,43 +438,34 @@ static bool PersonMatches(int32_t what, const char* text, int32_t p) {
     }
 }
 
-int32_t MovePersonMatchesToFront(PersonListEntry* entries, int32_t what, const char* text) {
-    if (!text || !text[0]) return 0;
+// Moves the persons matching text to the front, in their order, the others
+// following in theirs. An empty text matches nothing.
+static void MovePersonMatchesToFront(PersonListEntry* entries, int32_t what, const char* text) {
+    if (!text[0]) return;
     const int32_t count = PersonListLength(entries);
     int32_t matched = 0;
     for (int32_t i = 0; i < count; ++i) {
         Matches[i] = PersonMatches(what, text, entries[i][0]);
         if (Matches[i]) SortOrder[matched++] = i;
     }
-    if (matched == 0) return 0;
+    if (matched == 0) return;
     int32_t placed = matched;
     for (int32_t i = 0; i < count; ++i)
         if (!Matches[i]) SortOrder[placed++] = i;
     ApplyOrder(entries, count);
-    return matched;
 }
 
 void FindInPersonList(PersonListEntry* entries, int32_t what) {
-    // Cleared first: a cancelled prompt leaves it empty, so it searches for
-    // nothing rather than for an earlier text.
+    // A cancelled prompt searches for nothing; the text starts empty so that
+    // nothing earlier is ever searched for again.
     char text[PersonSearchLimit];
     text[0] = 0;
-    InputText(text, PersonSearchLimit);
+    if (InputText(text, PersonSearchLimit) != 1) return;
     text[PersonSearchLimit - 1] = 0;
     MovePersonMatchesToFront(entries, what, text);
 }
 
 // ---------------------------------------------------------------- the screen
-
-// A page below 0 becomes the last, one above the last becomes 0; views wrap
-// the same way over 0..5.
-static void WrapPageAndView(BrowserPage* page, int32_t* view) {
-    const int32_t lastPage = EffectiveLastPage(page);
-    if (page->Page < 0) page->Page = lastPage;
-    if (page->Page > lastPage) page->Page = 0;
-    if (*view < 0) *view = PersonListViews - 1;
-    if (*view >= PersonListViews) *view = 0;
-}
 
 static void RecordShown(const PersonListEntry* entries, const BrowserPage* page, int32_t view) {
     const int32_t count = PersonListLength(entries);

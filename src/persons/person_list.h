@@ -67,9 +67,6 @@ constexpr int PersonSearchLimit = 10;  // the prompt's limit: at most 9 bytes of
 // their order, the others following in theirs. An empty or cancelled prompt
 // changes nothing.
 void FindInPersonList(PersonListEntry* entries, int32_t what);
-// Moves the persons matching text to the front, as FindInPersonList does
-// after its prompt. Returns how many matched.
-int32_t MovePersonMatchesToFront(PersonListEntry* entries, int32_t what, const char* text);
 
 // What the mouse is over in one frame of the list, as DrawPersonList reports it.
 enum PersonListSelection : int32_t {
@@ -81,8 +78,9 @@ enum PersonListSelection : int32_t {
     PersonListSort = 100,     // + PersonSortKey: a header button
     PersonListRow = 1000,     // + entry index: a person's name
 };
-// Draws one frame of the list (page and view as they are, no input taken)
-// into BackBuffer and returns what the mouse is over.
+// Draws one frame of the list into BackBuffer and returns what the mouse is
+// over; takes no input. Page and view are drawn as the screen takes them
+// (wrapped as after an action), the caller's values are not changed.
 int32_t DrawPersonList(const PersonListEntry* entries, const BrowserPage* page, int32_t view);
 
 // What the list screen showed in the last frame it drew, kept so that

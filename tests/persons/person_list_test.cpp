@@ -204,6 +204,14 @@ TEST_F(PersonListTest, TheIndicatorAndTheRowsOfAPage) {
     AddPersons(21);
     MakeList();
     EXPECT_EQ(Browse(Row(19)), 20);
+
+    // A page state no list can have is drawn as the screen takes it: no
+    // list has more than 100 pages, and a page beyond the last is the first.
+    Page.Page = INT_MAX;
+    Page.LastPage = INT_MAX;
+    DrawPersonList(List, &Page, INT_MIN);
+    EXPECT_TRUE(Shows(BackBuffer, 290, 450, 14, "1"));
+    EXPECT_TRUE(Shows(BackBuffer, 330, 450, 21, "100"));
 }
 
 TEST_F(PersonListTest, ViewsWrapByClickAndRightClick) {
