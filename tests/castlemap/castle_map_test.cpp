@@ -23,11 +23,12 @@ static void FillExact(SurfaceHandle surface, int x, int y, int width, int height
     FillBox(surface, x, y, width, height, ColourRed(colour), ColourGreen(colour), ColourBlue(colour));
 }
 
-// MapScrollX at the moments the script says "record".
-static std::vector<int32_t> Recorded;
+// MapScrollX and MapScrollY at the moments the script says "record".
+static std::vector<int32_t> Recorded, RecordedY;
 static int RecordHook(const char* line) {
     if (strcmp(line, "record") != 0) return 0;
     Recorded.push_back(MapScrollX);
+    RecordedY.push_back(MapScrollY);
     return 1;
 }
 static const std::string Record = "frames 1\nrecord\n";
@@ -44,6 +45,7 @@ protected:
         HeadlessShell::SetUp();
         HeadlessSetCommandHook(RecordHook);
         Recorded.clear();
+        RecordedY.clear();
         // The pictures are the shell's, released with the graphics.
         PlatformReleaseSurface(MapPicture);
         PlatformReleaseSurface(IconSheet);
@@ -246,6 +248,8 @@ TEST_F(CastleMapTest, ArrowKeysScrollWithinTheMap) {
               0);
     ASSERT_EQ(Recorded.size(), 2u);
     EXPECT_EQ(Recorded[0], 2560);
+    EXPECT_EQ(RecordedY[0], 0);
+    EXPECT_EQ(RecordedY[1], 800);
     EXPECT_EQ(MapScrollX, 2560);
     EXPECT_EQ(MapScrollY, 800);
     // The far corner of the view is the far corner of the map picture.
@@ -293,6 +297,34 @@ TEST_F(CastleMapTest, RoutesStartAtShownCastlesAndMarkersComeAfter) {
     EXPECT_EQ(Pixel(319, 119), MarkerColour);
     EXPECT_EQ(Pixel(320, 119), MapAt(320, 119));
     EXPECT_EQ(Pixel(104, 304), MapAt(104, 304));
+}
+
+// Routes that cannot reach the screen are skipped, yet the box is still
+// outlined in the colour of the last route, as if every route were drawn.
+TEST_F(CastleMapTest, SkippedRoutesLeaveTheOutlineColourOfTheLastRoute) {
+    const struct {
+        const char* Name;
+        int64_t FarX;  // screen x of castle 9, the end of the last route
+        int32_t LastValue;
+        uint32_t Outline;
+    } cases[] = {
+        {"last route on the screen, land", 400, 1, LandRoute},
+        {"last route on the screen, sea", 400, 2, SeaRoute},
+        {"last route off the screen, land", 3000, 1, LandRoute},
+        {"last route off the screen, sea", 3000, 2, SeaRoute},
+    };
+    for (const auto& c : cases) {
+        PlaceCastle(3, 1, 100, 100);
+        PlaceCastle(4, 1, 300, 100);
+        PlaceCastle(8, 1, 2000, 300);
+        PlaceCastle(9, 1, c.FarX, 300);
+        CastleMatrix[3][4] = c.LastValue == 1 ? 2 : 1;  // on the screen, the other colour
+        CastleMatrix[8][9] = c.LastValue;
+        EXPECT_EQ(Pick(MoveTo(105, 105) + "frames 1\n" + Key("rbutton")), 0) << c.Name;
+        // The box of castle 3: x 15, y 130; its top row is the outline.
+        EXPECT_EQ(Pixel(60, 130), c.Outline) << c.Name;
+        EXPECT_EQ(Pixel(60, 131), ScreenBackground) << c.Name;
+    }
 }
 
 // Castles far off the map, routes to them and a view outside the picture
