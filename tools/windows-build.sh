@@ -6,8 +6,9 @@
 # folder. Installs the cross compilers and Wine first where they are missing.
 #
 # Usage: tools/windows-build.sh [--check]
-#   --check   also runs tools/wine-check.sh on the 64-bit programs (this
-#             machine cannot run 32-bit programs; both come from one source)
+#   --check   also runs tools/wine-check.sh on the programs in dist/: the
+#             32-bit ones in a 32-bit Wine prefix where this machine runs
+#             32-bit code (tools/runs-32bit.sh), and the 64-bit ones
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,5 +48,20 @@ for arch in i686 x86_64; do
 done
 
 if [ "$check" = 1 ]; then
-  tools/wine-check.sh build/windows-x86_64 dist/windows-x86_64
+  checked=(x86_64)
+  if tools/runs-32bit.sh; then
+    checked=(i686 x86_64)
+  else
+    echo "windows-build: this machine does not run 32-bit programs; only the 64-bit programs are checked"
+  fi
+  failed=()
+  for arch in "${checked[@]}"; do
+    started=$SECONDS
+    tools/wine-check.sh "build/windows-$arch" "dist/windows-$arch" || failed+=("$arch")
+    echo "windows-build: Wine check of the $arch programs took $((SECONDS - started)) s"
+  done
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "windows-build: the Wine check failed for: ${failed[*]}" >&2
+    exit 1
+  fi
 fi

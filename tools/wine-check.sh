@@ -11,7 +11,8 @@
 #     transparent pictures on the screen; message box and text dialog texts in
 #     both directions; exit code 0 after a close;
 #   - rosterdesk.exe in a demo game folder: the main menu on the screen, "保存"
-#     writes the same files as the Linux program, exit code 0 after a close.
+#     and "シナリオに反映" write the same person and scenario files as the
+#     Linux program, exit code 0 after a close.
 #
 # Usage: tools/wine-check.sh [BUILD_DIR [PROGRAM_DIR]]
 #        BUILD_DIR: a Windows build (default build/windows-x86_64), which
@@ -144,6 +145,12 @@ cp932_hex() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -v -tx1 | tr -
 
 echo "wine-check: preparing a Wine prefix in $work"
 timeout 180 "$wine_loader" wineboot -i >/dev/null 2>&1 || { echo "wine-check: wineboot failed"; exit 1; }
+# Only a 64-bit prefix has the folder of the 32-bit system DLLs.
+if [ "$wine_arch" = win32 ]; then
+  check "Wine prefix is 32-bit" [ ! -e "$WINEPREFIX/drive_c/windows/syswow64" ]
+else
+  check "Wine prefix is 64-bit" [ -d "$WINEPREFIX/drive_c/windows/syswow64" ]
+fi
 # The Japanese fonts of Windows are not here; the IPA fonts stand in for them,
 # as "ＭＳ ゴシック" does on Windows (7 pixels per byte at height 14), and the
 # dialog font links to them for Japanese.
@@ -244,6 +251,9 @@ start_windows_program() {  # FOLDER EXIT_FILE PROGRAM
   started+=($!)
 }
 poke() { run_wine "$poke_exe" "$@" >/dev/null 2>&1; }
+# A message box answered by win32-poke stays on the screen a moment (here up
+# to about 2 s), and the main window takes no click until it is gone.
+no_message_box() { ! xdotool search --onlyvisible --name '^確認$' >/dev/null 2>&1; }
 click() {  # click X Y: press long enough to be seen by a frame, then release
   xdotool mousemove $((origin_x + $1)) $((origin_y + $2))
   sleep 0.3
@@ -337,25 +347,36 @@ if wait_until 60 client_origin "エディタ" >/dev/null; then
     check "rosterdesk: button underline at 20, $((y + 13))" pixel_is 22 $((y + 13)) "50 50 50"
   done
 
-  # "保存" with Yes writes the person files; the Linux program does the same
-  # on the same folder, and the files must come out the same.
+  # "保存" with Yes writes the person files, then "シナリオに反映" with Yes
+  # carries the persons into the scenario files; the Linux program does the
+  # same on the same folder, and the files must come out the same.
   click 25 105
   check "rosterdesk: save asks in Japanese" poke messagebox "$(code_points "セーブしますか？")" yes
   check "rosterdesk: save reports in Japanese" poke messagebox "$(code_points "セーブしました")" ok
-  sleep 0.5
+  wait_until 20 no_message_box || true
+  click 25 135
+  check "rosterdesk: scenario asks in Japanese" \
+    poke messagebox "$(code_points "変更内容を既存のシナリオに反映してもよろしいですか？")" yes
+  check "rosterdesk: scenario reports in Japanese" poke messagebox "$(code_points "完了")" ok
+  wait_until 20 no_message_box || true
   poke close || true
   wait_until 30 test -s "$work/desk.exit" || true
   check "rosterdesk: ends with exit code 0 after a close" [ "$(cat "$work/desk.exit" 2>/dev/null)" = 0 ]
 
   cp -r "$work/demo" "$work/desk-linux"
-  printf '%s\n' "answer yes" "answer ok" "move 25 105" "down lbutton" "frames 2" "up lbutton" "frames 2" "close" \
+  printf '%s\n' "answer yes" "answer ok" "move 25 105" "down lbutton" "frames 2" "up lbutton" "frames 2" \
+    "answer yes" "answer ok" "move 25 135" "down lbutton" "frames 2" "up lbutton" "frames 2" "close" \
     >"$work/save.script"
   (cd "$work/desk-linux" && timeout 60 "$linux_desk" --log "$work/save.log" "$work/save.script" >/dev/null 2>&1) || true
-  if grep -q "セーブしました" "$work/save.log" 2>/dev/null; then
+  if grep -q "セーブしました" "$work/save.log" 2>/dev/null && grep -q "完了" "$work/save.log"; then
     check "rosterdesk: saved files are those of the Linux program" diff -r -q "$work/desk-linux" "$desk"
   else
-    fail "rosterdesk: the Linux program did not save (rosterdesk-script)"
+    fail "rosterdesk: the Linux program did not save and apply (rosterdesk-script)"
   fi
+  check "rosterdesk: the person files were written" \
+    bash -c "! cmp -s '$work/demo/data/data00.dat' '$desk/data/data00.dat'"
+  check "rosterdesk: the scenario files were written" \
+    bash -c "! cmp -s '$work/demo/sdata/sdata1/sdata00.dat' '$desk/sdata/sdata1/sdata00.dat'"
 else
   fail "rosterdesk: no window \"エディタ\""
 fi
