@@ -11,6 +11,7 @@
 // functions: a path such as "表\x5C..." (whose second byte is a backslash) or
 // a Japanese folder name works whatever the system's own code page is. Text
 // conversion goes through the system's code page 932 tables.
+#define _CRT_RAND_S  // rand_s: random names for temporary files
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
@@ -19,6 +20,7 @@
 #include <io.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "cp932.h"
@@ -32,6 +34,7 @@ constexpr UINT ShiftJisCodePage = 932;
 
 static struct {
     int WriteFailuresToSimulate;
+    char TemporaryNameToTry[8];  // letters the next temporary file's name tries first
 } Host;
 
 // ---------------------------------------------------------------- text
@@ -232,6 +235,124 @@ long ReadGameFile(const char* path, void* target, size_t capacity) {
 
 void SimulateWriteFailures(int count) { Host.WriteFailuresToSimulate = count > 0 ? count : 0; }
 
+// The temporary file of a save sits next to the file it replaces and is named
+// "<file>.tmp-XXXXXX" (six random letters and digits), created exclusively.
+// Older versions named it "<file>.tmp<process id>".
+constexpr size_t TemporaryLetterCount = 6;
+// Room for a path that a symbolic link resolves to ("\\?\C:\..." form).
+constexpr size_t LongPath = 1024;
+
+void SimulateTemporaryName(const char* letters) {
+    size_t length = letters ? strlen(letters) : 0;
+    if (length != TemporaryLetterCount) length = 0;
+    if (length) memcpy(Host.TemporaryNameToTry, letters, length);
+    Host.TemporaryNameToTry[length] = 0;
+}
+
+// Six random letters and digits for the name of a temporary file, or the
+// ones a test asked for.
+static void TemporaryLetters(wchar_t* out) {
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static unsigned counter;
+    if (Host.TemporaryNameToTry[0]) {
+        for (size_t i = 0; i <= TemporaryLetterCount; ++i) out[i] = (wchar_t)Host.TemporaryNameToTry[i];
+        Host.TemporaryNameToTry[0] = 0;
+        return;
+    }
+    for (size_t i = 0; i < TemporaryLetterCount; ++i) {
+        unsigned value = 0;
+        if (rand_s(&value) != 0) {
+            // No random source: the name need only be new, since it is
+            // created exclusively and another is tried when it exists.
+            LARGE_INTEGER now;
+            QueryPerformanceCounter(&now);
+            value = (unsigned)now.QuadPart ^ (GetCurrentProcessId() << 8) ^ (++counter * 2654435761u);
+        }
+        out[i] = (wchar_t)Letters[value % (sizeof Letters - 1)];
+    }
+    out[TemporaryLetterCount] = 0;
+}
+
+// out := first followed by second, when it fits into outSize units.
+static int JoinWide(wchar_t* out, size_t outSize, const wchar_t* first, const wchar_t* second) {
+    size_t a = wcslen(first);
+    size_t b = wcslen(second);
+    if (a + b >= outSize) return 0;
+    memmove(out, first, a * sizeof(wchar_t));
+    memcpy(out + a, second, (b + 1) * sizeof(wchar_t));
+    return 1;
+}
+
+// Length of the folder part of path, its separator included (0: the
+// working directory).
+static size_t FolderLength(const wchar_t* path) {
+    size_t keep = 0;
+    for (size_t i = 0; path[i]; ++i)
+        if (path[i] == L'\\' || path[i] == L'/' || (i == 1 && path[i] == L':')) keep = i + 1;
+    return keep;
+}
+
+// 1 for the name of a temporary file of a save of the file `base` (letter
+// case aside, as the file system sees names): "<base>.tmp<digits>" (older
+// naming) or "<base>.tmp-" and six letters or digits.
+static int IsTemporaryName(const wchar_t* entry, const wchar_t* base) {
+    size_t baseLength = wcslen(base);
+    if (_wcsnicmp(entry, base, baseLength) != 0 || _wcsnicmp(entry + baseLength, L".tmp", 4) != 0) return 0;
+    const wchar_t* rest = entry + baseLength + 4;
+    if (rest[0] == L'-') {
+        size_t count = 0;
+        for (const wchar_t* c = rest + 1; *c; ++c, ++count)
+            if (!((*c >= L'0' && *c <= L'9') || (*c >= L'A' && *c <= L'Z') || (*c >= L'a' && *c <= L'z'))) return 0;
+        return count == TemporaryLetterCount;
+    }
+    if (!rest[0]) return 0;
+    for (const wchar_t* c = rest; *c; ++c)
+        if (*c < L'0' || *c > L'9') return 0;
+    return 1;
+}
+
+// Removes the temporary files that earlier saves of the file at `path` left
+// behind when they were killed or the machine stopped. A save holds its
+// temporary file open without sharing it until it is complete, so a file
+// that can be deleted belongs to no save in progress; the delete of one that
+// is open fails and it stays.
+static void RemoveStaleTemporaries(const wchar_t* path) {
+    wchar_t pattern[LongPath];
+    if (!JoinWide(pattern, LongPath, path, L".tmp*")) return;
+    size_t folderLength = FolderLength(path);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        // Folders and links planted at such a name are someone else's.
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+        if (!IsTemporaryName(found.cFileName, path + folderLength)) continue;
+        wchar_t stale[LongPath];
+        if (folderLength + wcslen(found.cFileName) >= LongPath) continue;
+        memcpy(stale, path, folderLength * sizeof(wchar_t));
+        wcscpy(stale + folderLength, found.cFileName);
+        DeleteFileW(stale);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// Creates the temporary file for target exclusively (nothing planted at its
+// name, a link included, is ever opened: another name is tried) and keeps
+// it unshared while it is written. Its name goes into temporary.
+static HANDLE CreateTemporary(const wchar_t* target, wchar_t* temporary, size_t temporarySize) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        wchar_t suffix[8 + TemporaryLetterCount] = L".tmp-";
+        TemporaryLetters(suffix + 5);
+        if (!JoinWide(temporary, temporarySize, target, suffix)) return INVALID_HANDLE_VALUE;
+        HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return file;
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED) break;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
 static int WriteAll(HANDLE file, const unsigned char* data, size_t bytes) {
     while (bytes > 0) {
         DWORD chunk = bytes > 0x40000000u ? 0x40000000u : (DWORD)bytes;
@@ -243,30 +364,71 @@ static int WriteAll(HANDLE file, const unsigned char* data, size_t bytes) {
     return 1;
 }
 
-WriteResult WriteGameFile(const char* path, const void* source, size_t bytes) {
-    wchar_t target[MAX_PATH];
-    if (!WideGamePath(path, target)) return WriteCannotOpen;
+// Makes a rename in the folder of path durable where the file system allows
+// it; the file is replaced either way.
+static void FlushFolder(const wchar_t* path) {
+    wchar_t folder[LongPath] = L".";
+    size_t length = FolderLength(path);
+    if (length > 0 && length < LongPath) {
+        memcpy(folder, path, length * sizeof(wchar_t));
+        folder[length] = 0;
+    }
+    HANDLE handle = CreateFileW(folder, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    FlushFileBuffers(handle);
+    CloseHandle(handle);
+}
 
-    // The target must be writable: an existing file must not be read-only
-    // and must open for writing (it may be locked by another program).
-    DWORD attributes = GetFileAttributesW(target);
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return WriteCannotOpen;
-        HANDLE probe = CreateFileW(target, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (probe == INVALID_HANDLE_VALUE) return WriteCannotOpen;
+WriteResult WriteGameFile(const char* path, const void* source, size_t bytes) {
+    wchar_t named[MAX_PATH];
+    if (!WideGamePath(path, named)) return WriteCannotOpen;
+    wchar_t target[LongPath];
+    wcscpy(target, named);
+
+    // The target must be a file on a disk (never a folder, a pipe or a
+    // device) that can be written: not read-only, and it must open for
+    // writing (another program may hold it locked). The open follows a
+    // symbolic link; the file it finally names is the one replaced, and the
+    // link stays. A link that names nothing is not written through.
+    DWORD attributes = GetFileAttributesW(named);
+    HANDLE probe = CreateFileW(named, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    int exists = probe != INVALID_HANDLE_VALUE;
+    DWORD kept = 0;  // attributes the new file takes over
+    if (!exists) {
+        // Only a name with nothing there is a new file; a link that names
+        // nothing is refused (Windows shows its attributes).
+        DWORD error = GetLastError();
+        if (attributes != INVALID_FILE_ATTRIBUTES || error != ERROR_FILE_NOT_FOUND) return WriteCannotOpen;
+    } else {
+        BY_HANDLE_FILE_INFORMATION information;
+        int usable = IsDiskFile(probe) && GetFileInformationByHandle(probe, &information) &&
+                     !(information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) &&
+                     !(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY));
+        if (usable) {
+            kept = information.dwFileAttributes &
+                   (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+            // The path of the file itself. Asked for every file, not only for
+            // what the system marks as a link: under Wine a Linux symbolic
+            // link looks like a plain file. A link is never replaced by name.
+            DWORD length = GetFinalPathNameByHandleW(probe, target, LongPath, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+            if (length == 0 || length >= LongPath) {
+                wcscpy(target, named);
+                usable = attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+            }
+        }
         CloseHandle(probe);
+        if (!usable) return WriteCannotOpen;
     }
 
-    // The temporary file sits next to the target, so the rename never has to
-    // cross volumes.
-    char pathBytes[MAX_PATH];
-    char temporaryBytes[MAX_PATH + 16];
-    wchar_t temporary[MAX_PATH];
-    ResolveGamePath(path, pathBytes, sizeof pathBytes);
-    snprintf(temporaryBytes, sizeof temporaryBytes, "%s.tmp%lu", pathBytes, (unsigned long)GetCurrentProcessId());
-    if (!WideGamePath(temporaryBytes, temporary)) return WriteCannotOpen;
-    HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Left-overs of killed saves: next to the target, and next to the link,
+    // where older versions wrote them.
+    RemoveStaleTemporaries(target);
+    if (wcscmp(target, named) != 0) RemoveStaleTemporaries(named);
+
+    wchar_t temporary[LongPath];
+    HANDLE file = CreateTemporary(target, temporary, LongPath);
     if (file == INVALID_HANDLE_VALUE) return WriteCannotOpen;
 
     int ok = 1;
@@ -279,11 +441,26 @@ WriteResult WriteGameFile(const char* path, const void* source, size_t bytes) {
         ok = WriteAll(file, (const unsigned char*)source, bytes) && FlushFileBuffers(file);
     }
     if (!CloseHandle(file)) ok = 0;
-    if (ok && !MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) ok = 0;
+    if (ok && kept) SetFileAttributesW(temporary, kept);
+    if (ok && exists) {
+        // ReplaceFileW gives the new file the old one's security, owner and
+        // attributes. When it reports that the old file is gone but the new
+        // one could not take its name, the rename is all that is left to do.
+        if (!ReplaceFileW(target, temporary, nullptr, 0, nullptr, nullptr)) {
+            ok = GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+                 GetFileAttributesW(target) == INVALID_FILE_ATTRIBUTES &&
+                 MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            // Without the old file, the temporary file holds the only copy.
+            if (!ok && GetFileAttributesW(target) == INVALID_FILE_ATTRIBUTES) return WriteFailed;
+        }
+    } else if (ok) {
+        ok = MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }
     if (!ok) {
         DeleteFileW(temporary);
         return WriteFailed;
     }
+    FlushFolder(target);
     return WriteOk;
 }
 

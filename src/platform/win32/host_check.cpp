@@ -7,6 +7,13 @@
 //                         when there was one
 //   host-check console    writes the console lines the script compares:
 //                         "終了" and a line of 1500 characters "あ"
+//   host-check read PATH  reads the game file PATH, prints "read N" (the
+//                         bytes read, -1 when unreadable)
+//   host-check save PATH TEXT
+//                         saves TEXT as the game file PATH, prints "save N"
+//                         (0 saved, 1 cannot be opened, 2 failed); with these
+//                         two a script checks what only the host can set up:
+//                         Linux symbolic links and named pipes under Wine
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
@@ -212,6 +219,159 @@ void CheckFiles() {
     if (file) fclose(file);
 }
 
+int Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+int IsLink(const wchar_t* path) {
+    DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Entries of folder whose names hold ".tmp" (a pattern such as "NUL.tmp*"
+// would also find the device).
+int CountTemporaryFiles(const char* folder) {
+    char pattern[MAX_PATH];
+    snprintf(pattern, sizeof pattern, "%s\\*", folder);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do count += strstr(found.cFileName, ".tmp") != nullptr;
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+// Whatever sits at the name of a save's temporary file, the file it leads to
+// keeps its bytes and the save goes ahead under another name.
+void CheckPlantedNames() {
+    Put("unrelated.dat", "precious");
+    Put("data\\data04.dat", "old");
+    // A second name of an unrelated file, held open by another program, at
+    // the name the save tries first: neither removed nor written through.
+    ExpectNumber("plant a hard link", CreateHardLinkA("data\\data04.dat.tmp-AAAAAA", "unrelated.dat", nullptr) != 0, 1);
+    HANDLE held = CreateFileA("data\\data04.dat.tmp-AAAAAA", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ExpectNumber("hold the planted name open", held != INVALID_HANDLE_VALUE, 1);
+    SimulateTemporaryName("AAAAAA");
+    ExpectNumber("save past a planted name", WriteGameFile("data\\data04.dat", "new", 3), WriteOk);
+    CloseHandle(held);
+    ExpectBytes("planted name not written through", Slurp("unrelated.dat"), strlen(Slurp("unrelated.dat")), "precious");
+    ExpectBytes("saved past a planted name", Slurp("data\\data04.dat"), strlen(Slurp("data\\data04.dat")), "new");
+    DeleteFileA("data\\data04.dat.tmp-AAAAAA");
+
+    // The name older versions used, "<file>.tmp<process id>", is not used.
+    char oldNaming[64];
+    snprintf(oldNaming, sizeof oldNaming, "data\\data04.dat.tmp%lu", (unsigned long)GetCurrentProcessId());
+    ExpectNumber("plant a hard link at the older name", CreateHardLinkA(oldNaming, "unrelated.dat", nullptr) != 0, 1);
+    ExpectNumber("save past the older name", WriteGameFile("data\\data04.dat", "newer", 5), WriteOk);
+    ExpectBytes("older name not written through", Slurp("unrelated.dat"), strlen(Slurp("unrelated.dat")), "precious");
+    DeleteFileA(oldNaming);
+
+    // A symbolic link at the name, where this system lets a program make one.
+    if (CreateSymbolicLinkW(L"data\\data04.dat.tmp-BBBBBB", L"..\\unrelated.dat", 0) &&
+        IsLink(L"data\\data04.dat.tmp-BBBBBB")) {
+        SimulateTemporaryName("BBBBBB");
+        ExpectNumber("save past a planted link", WriteGameFile("data\\data04.dat", "new", 3), WriteOk);
+        ExpectBytes("planted link not followed", Slurp("unrelated.dat"), strlen(Slurp("unrelated.dat")), "precious");
+        ExpectNumber("planted link left alone", Exists("data\\data04.dat.tmp-BBBBBB"), 1);
+        DeleteFileA("data\\data04.dat.tmp-BBBBBB");
+    } else {
+        printf("host-check: no symbolic links here: planted link not checked\n");
+    }
+    SimulateTemporaryName(nullptr);
+}
+
+// A symbolic link to a data file stays a link and the file it names gets the
+// bytes; attributes of a replaced file are kept.
+void CheckLinksAndAttributes() {
+    Put("data\\data03.dat", "old");
+    SetFileAttributesA("data\\data03.dat", FILE_ATTRIBUTE_HIDDEN);
+    ExpectNumber("hidden file replaced", WriteGameFile("data\\data03.dat", "new", 3), WriteOk);
+    ExpectNumber("hidden file stays hidden", (GetFileAttributesA("data\\data03.dat") & FILE_ATTRIBUTE_HIDDEN) != 0, 1);
+    SetFileAttributesA("data\\data03.dat", FILE_ATTRIBUTE_NORMAL);
+
+    Put("shared05.dat", "old");
+    if (CreateSymbolicLinkW(L"data\\data05.dat", L"..\\shared05.dat", 0) && IsLink(L"data\\data05.dat")) {
+        ExpectNumber("save through a link", WriteGameFile("data\\data05.dat", "new", 3), WriteOk);
+        ExpectNumber("link kept", IsLink(L"data\\data05.dat"), 1);
+        ExpectBytes("file the link names replaced", Slurp("shared05.dat"), strlen(Slurp("shared05.dat")), "new");
+        ExpectNumber("no temporary files next to the linked file", CountTemporaryFiles("."), 0);
+        DeleteFileA("data\\data05.dat");
+    } else {
+        printf("host-check: no symbolic links here: saving through a link not checked\n");
+    }
+}
+
+// A save clears the temporary files of killed saves of the same file: the
+// older naming and the current one, but not the file of a save in progress
+// (held open) nor names that are not its own.
+void CheckStaleTemporaries() {
+    struct Case {
+        const char* path;
+        int removed;
+    } cases[] = {
+        {"data\\data05.dat.tmp12345", 1},  {"data\\data05.dat.tmp-Ab3dE9", 1}, {"data\\DATA05.DAT.TMP-xY12zz", 1},
+        {"data\\data05.dat.tmp-LiveSv", 0}, {"data\\data05.dat.tmp", 0},        {"data\\data05.dat.tmp-abc", 0},
+        {"data\\data05.dat.tmp12x", 0},     {"data\\data05.dat.bak", 0},        {"data\\data04.dat.tmp777", 0},
+    };
+    for (const Case& c : cases) Put(c.path, "left over");
+    HANDLE live = CreateFileA("data\\data05.dat.tmp-LiveSv", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    Put("data\\data05.dat", "old");
+    ExpectNumber("save with left-overs around", WriteGameFile("data\\data05.dat", "new", 3), WriteOk);
+    CloseHandle(live);
+    for (const Case& c : cases) {
+        char what[96];
+        snprintf(what, sizeof what, "%s %s", c.path, c.removed ? "removed" : "kept");
+        ExpectNumber(what, Exists(c.path), !c.removed);
+        DeleteFileA(c.path);
+    }
+}
+
+// Neither a device nor a pipe is read or written as a data file, and neither
+// makes a read or a save wait.
+void CheckSpecialFiles() {
+    char target[16];
+    const char* const devices[] = {"NUL", "data\\NUL", "\\\\.\\pipe\\roster-host-check"};
+    HANDLE servers[2];
+    for (HANDLE& server : servers)
+        server = CreateNamedPipeA("\\\\.\\pipe\\roster-host-check", PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                  PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+    ExpectNumber("named pipe made", servers[0] != INVALID_HANDLE_VALUE, 1);
+    for (const char* device : devices) {
+        char what[96];
+        snprintf(what, sizeof what, "read %s", device);
+        ExpectNumber(what, ReadGameFile(device, target, sizeof target), -1);
+        FILE* file = OpenRegularGameFile(device);
+        snprintf(what, sizeof what, "open %s", device);
+        ExpectNumber(what, file != nullptr, 0);
+        if (file) fclose(file);
+        snprintf(what, sizeof what, "save to %s", device);
+        ExpectNumber(what, WriteGameFile(device, "new", 3), WriteCannotOpen);
+    }
+    for (HANDLE server : servers)
+        if (server != INVALID_HANDLE_VALUE) CloseHandle(server);
+    ExpectNumber("no temporary files next to devices", CountTemporaryFiles(".") + CountTemporaryFiles("data"), 0);
+
+    // An ordinary file still opens in each mode.
+    Put("data\\open.dat", "old");
+    FILE* file = OpenGameFile("data\\open.dat", "wb");
+    ExpectNumber("open for writing", file != nullptr, 1);
+    if (file) {
+        fputs("w", file);
+        fclose(file);
+    }
+    ExpectBytes("opened for writing empties", Slurp("data\\open.dat"), strlen(Slurp("data\\open.dat")), "w");
+    file = OpenGameFile("data\\open.dat", "ab");
+    if (file) {
+        fputs("a", file);
+        fclose(file);
+    }
+    ExpectBytes("opened for appending", Slurp("data\\open.dat"), strlen(Slurp("data\\open.dat")), "wa");
+    file = OpenRegularGameFile("data\\open.dat");
+    ExpectNumber("open for reading", file != nullptr, 1);
+    if (file) fclose(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,9 +382,22 @@ int main(int argc, char** argv) {
         WriteConsoleLine(line);
         return 0;
     }
+    if (argc == 3 && strcmp(argv[1], "read") == 0) {
+        static char target[1 << 16];
+        printf("read %ld\n", ReadGameFile(argv[2], target, sizeof target));
+        return 0;
+    }
+    if (argc == 4 && strcmp(argv[1], "save") == 0) {
+        printf("save %d\n", (int)WriteGameFile(argv[2], argv[3], strlen(argv[3])));
+        return 0;
+    }
     CheckText();
     CheckPaths();
     CheckFiles();
+    CheckPlantedNames();
+    CheckLinksAndAttributes();
+    CheckStaleTemporaries();
+    CheckSpecialFiles();
     // The checks mean most on a system whose own code page is not 932.
     printf("host-check: system code page %u, %d failure(s)\n", GetACP(), Failures);
     return Failures ? 1 : 0;
