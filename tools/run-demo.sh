@@ -24,4 +24,4 @@ if [ ! -d "$folder" ]; then
 fi
 
 cd "$folder"
-exec "$repo/build/default/src/shell/rosterdesk"
+exec "$repo/build/default/src/app/rosterdesk"
