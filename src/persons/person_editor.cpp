@@ -4,7 +4,7 @@
 // the base abilities, so merely opening a person settles its record.
 #include "persons/person_editor.h"
 
-#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "castlemap/castle_map.h"
