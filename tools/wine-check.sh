@@ -48,17 +48,8 @@ smoke_exe=$(windows_program window-smoke.exe "$build")
 host_check_exe=$(windows_program host-check.exe "$build")
 poke_exe=$(windows_program win32-poke.exe "$build")
 
-# The machine a Windows program is made for: the 16-bit field after the "PE"
-# signature, whose offset the DOS header holds at 0x3c.
-pe_machine() {
-  local pe_offset
-  pe_offset=$(od -An -tu4 -j 60 -N 4 "$1" | tr -d ' ')
-  case $(od -An -tx2 -j $((pe_offset + 4)) -N 2 "$1" | tr -d ' ') in
-    014c) echo i686 ;;
-    8664) echo x86_64 ;;
-    *) echo unknown ;;
-  esac
-}
+# pe_machine (the programs' architecture) and link_japanese_fonts.
+. "$root/tools/wine-prefix.sh"
 arch=$(pe_machine "$rosterdesk_exe")
 for exe in "$rosterpatch_exe" "$smoke_exe" "$host_check_exe" "$poke_exe"; do
   [ "$(pe_machine "$exe")" = "$arch" ] ||
@@ -151,16 +142,8 @@ if [ "$wine_arch" = win32 ]; then
 else
   check "Wine prefix is 64-bit" [ -d "$WINEPREFIX/drive_c/windows/syswow64" ]
 fi
-# The Japanese fonts of Windows are not here; the IPA fonts stand in for them,
-# as "ＭＳ ゴシック" does on Windows (7 pixels per byte at height 14), and the
-# dialog font links to them for Japanese.
-printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
-  '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
-  '"ＭＳ ゴシック"="IPAGothic"' '"MS UI Gothic"="IPAPGothic"' '' \
-  '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]' \
-  '"Tahoma"=hex(7):69,00,70,00,61,00,67,00,2e,00,74,00,74,00,66,00,2c,00,49,00,50,00,41,00,47,00,6f,00,74,00,68,00,69,00,63,00,00,00,00,00' \
-  | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$work/fonts.reg"
-run_wine regedit /S "$(printf 'Z:%s' "$work/fonts.reg" | tr / '\\')" >/dev/null 2>&1 || true
+# The IPA fonts stand in for the Japanese fonts of Windows.
+link_japanese_fonts "$wine_loader" "$work" || true
 
 # ---------------------------------------------------------------- host services
 
