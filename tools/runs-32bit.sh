@@ -10,7 +10,7 @@
 # without exec rights, where the answer "no" is the safe one. Compiling with
 # g++ -m32 would also need g++-multilib, which says nothing about the kernel.
 set -u
-dir=$(mktemp -d "${TMPDIR:-/tmp}/runs-32bit.XXXXXX") || exit 1
+dir=$(mktemp -d "${TMPDIR:-/tmp}/runs-32bit.XXXXXX" 2>/dev/null) || exit 1
 trap 'rm -rf "$dir"' EXIT
 elf_header='\177ELF\001\001\001\000\000\000\000\000\000\000\000\000'  # 32-bit, little-endian
 elf_header+='\002\000\003\000\001\000\000\000'                        # executable, i386, version 1
