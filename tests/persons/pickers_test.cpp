@@ -202,6 +202,9 @@ TEST_F(PickerTest, EveryListedFormationCanBeChosen) {
     for (const auto& c : cases) {
         Restart();
         EXPECT_EQ(Run(c.Script, PickFormation), c.Chosen) << c.Name;
+        // The indicator read "page / 2".
+        EXPECT_EQ(ShownBrowser.Screen, ShownFormations) << c.Name;
+        EXPECT_EQ(ShownBrowser.LastPage, 1) << c.Name;
     }
 }
 
