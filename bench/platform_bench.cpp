@@ -1,11 +1,18 @@
-// Cost of the drawing calls on the software surfaces: a frame of the size
-// the editor's list screens draw (a background, some dozens of short strings
-// in both fonts, boxes, lines and icon copies) and its text alone.
+// Cost of the software surfaces: a frame of the size the editor's list
+// screens draw (a background, some dozens of short strings in both fonts,
+// boxes, lines and icon copies) and its text alone; the two whole-screen
+// operations of every frame (the background box and the copy that presents
+// the picture); and loading the pictures of the full-scale demo game.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
+#include "demo_game.h"
 #include "platform/headless.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -14,6 +21,7 @@ const char* const Strings[] = {"織田信長", "人物編集", "ｱｲｳｴｵ"
 
 struct Scene {
     SurfaceHandle Back = PlatformCreateSurface(640, 480);
+    SurfaceHandle Window = PlatformCreateSurface(640, 480);
     SurfaceHandle Icon = PlatformCreateSurface(32, 32);
     FontHandle Large = PlatformCreateFont("ＭＳ ゴシック", 14);
     FontHandle Small = PlatformCreateFont("ＭＳ ゴシック", 10);
@@ -26,6 +34,7 @@ struct Scene {
         PlatformReleaseFont(Small);
         PlatformReleaseFont(Large);
         PlatformReleaseSurface(Icon);
+        PlatformReleaseSurface(Window);
         PlatformReleaseSurface(Back);
     }
     // 48 strings in the large font and 12 in the small one.
@@ -48,6 +57,8 @@ struct Scene {
     }
 };
 
+constexpr long ScreenBytes = 640L * 480 * 4;
+
 void TextOfAFrame(benchmark::State& state) {
     Scene scene;
     for (auto _ : state) {
@@ -65,5 +76,63 @@ void WholeFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(WholeFrame)->Unit(benchmark::kMicrosecond);
+
+// The background box every full screen starts with.
+void FillWholeScreen(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        PlatformFillRectangle(scene.Back, 0, 0, 640, 480, MakeColour(208, 202, 192));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * ScreenBytes);
+}
+BENCHMARK(FillWholeScreen)->Unit(benchmark::kMicrosecond);
+
+// The copy of a finished picture, as the headless backend presents it.
+void CopyWholeScreen(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        PlatformCopy(scene.Window, 0, 0, 640, 480, scene.Back, 0, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * ScreenBytes);
+}
+BENCHMARK(CopyWholeScreen)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- pictures
+
+char GameFolder[] = "/tmp/platform_bench_XXXXXX";
+
+void RemoveGameFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(GameFolder, error);
+}
+
+// The demo game in a temporary folder, made the working directory.
+void MakeGameFolder() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    if (!mkdtemp(GameFolder)) abort();
+    atexit(RemoveGameFolder);
+    if (!WriteDemoGame(GameFolder, 1) || chdir(GameFolder) != 0) abort();
+}
+
+// Loads and releases one picture; each load works on fresh memory, as the
+// program's start-up does.
+void LoadPicture(benchmark::State& state, const char* path) {
+    MakeGameFolder();
+    char real[4096];
+    if (!ResolveGamePath(path, real, sizeof real)) abort();
+    long bytes = (long)std::filesystem::file_size(real);
+    for (auto _ : state) {
+        SurfaceHandle picture = PlatformLoadPicture(path);
+        if (!picture) state.SkipWithError("the picture did not load");
+        PlatformReleaseSurface(picture);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK_CAPTURE(LoadPicture, Map, "gdata\\tizu01.gdat")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadPicture, IconSheet, "gdata\\etc00.gdat")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,8 +5,16 @@
 //               glyphs are cut to GlyphLimit x GlyphLimit pixels; text is
 //               monochrome and laid out in fixed cells (half a cell per byte)
 //               as the editor measures it, whatever the face's own advances.
-// Dependencies: SDL2 (SDL_LoadBMP and surface conversion only, no SDL_Init),
-//               FreeType, fontconfig, libpng, iconv (through host.h and here).
+//               Pictures are Windows bitmaps: 1, 4, 8, 16, 24 and 32 bits,
+//               uncompressed, with bit fields, or run-length coded (4 and 8
+//               bits); at most PictureSideLimit pixels a side and
+//               PicturePixelLimit pixels in all.
+// Dependencies: FreeType, fontconfig, libpng, iconv (through host.h and here).
+//
+// Pixels are kept as 0x00RRGGBB (the window system's own 32-bit layout and
+// the byte order of a bitmap file), so that presenting a picture and loading
+// a true-colour bitmap are plain copies; colours from MakeColour (0x00BBGGRR)
+// are turned around once per drawing call.
 //
 // Drawing follows the rules of the window system the editor was written for:
 // a filled rectangle covers x1..x2-1 x y1..y2-1 and its outermost pixels take
@@ -15,7 +23,8 @@
 // clips to both surfaces, so any coordinates are safe.
 #include "soft_surface.h"
 
-#include <SDL.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -23,6 +32,9 @@
 #include <limits.h>
 #include <png.h>
 #include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +45,9 @@
 constexpr int SurfaceLimit = 256;
 constexpr int FontLimit = 16;
 constexpr int SurfaceSideLimit = 16384;
+constexpr int PictureSideLimit = SurfaceSideLimit;
+constexpr long long PicturePixelLimit = 1LL << 25;  // 128 MB of pixels; the largest game picture is 4 MB
+constexpr long long PictureFileLimit = 1LL << 28;
 constexpr int GlyphLimit = 64;        // widest and tallest glyph kept, pixels
 constexpr int GlyphCacheSize = 2048;  // direct-mapped, a power of two
 constexpr uint32_t White = MakeColour(255, 255, 255);
@@ -68,6 +83,9 @@ static struct {
     uint16_t SingleByte[256];       // CP932 single bytes to Unicode, 0 = none
     uint16_t DoubleByte[60][256];   // [lead index][trail byte] to Unicode, 0 = none
 } Soft;
+
+// A colour of MakeColour as a pixel, and back: red and blue change places.
+static uint32_t SwapRedBlue(uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 
 // ---------------------------------------------------------------- CP932 decoding
 
@@ -107,11 +125,35 @@ static void PrepareDecoder() {
 
 // ---------------------------------------------------------------- surfaces
 
+// Zeroed memory for pixels or file contents. Large blocks are mapped on
+// their own and asked for huge pages: the kernel then clears them in large
+// pieces instead of taking a fault for every 4 KB page on first touch,
+// which is most of what loading the map picture costs.
+constexpr size_t HugeBlockBytes = (size_t)2 << 20;
+
+static void* AllocateBlock(size_t bytes) {
+    if (bytes < 2 * HugeBlockBytes) return calloc(bytes, 1);
+    size_t rounded = (bytes + HugeBlockBytes - 1) / HugeBlockBytes * HugeBlockBytes;
+    void* block = mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return nullptr;
+    madvise(block, rounded, MADV_HUGEPAGE);
+    return block;
+}
+
+static void ReleaseBlock(void* block, size_t bytes) {
+    if (!block) return;
+    if (bytes < 2 * HugeBlockBytes) {
+        free(block);
+        return;
+    }
+    munmap(block, (bytes + HugeBlockBytes - 1) / HugeBlockBytes * HugeBlockBytes);
+}
+
 static PlatformSurface* NewSurface(int width, int height) {
     if (width <= 0 || height <= 0 || width > SurfaceSideLimit || height > SurfaceSideLimit) return nullptr;
     for (PlatformSurface& s : Soft.Surfaces) {
         if (s.InUse) continue;
-        s.Pixels = (uint32_t*)calloc((size_t)width * (size_t)height, sizeof(uint32_t));
+        s.Pixels = (uint32_t*)AllocateBlock((size_t)width * (size_t)height * sizeof(uint32_t));
         if (!s.Pixels) return nullptr;
         s.InUse = 1;
         s.Width = width;
@@ -127,24 +169,213 @@ static PlatformSurface* NewSurface(int width, int height) {
 
 SurfaceHandle PlatformCreateSurface(int width, int height) { return NewSurface(width, height); }
 
+// ---------------------------------------------------------------- pictures
+
+// The whole of a regular file in a new block of *capacity bytes (release it
+// with ReleaseBlock), read with one read; *size is the length read.
+// The file is opened without blocking and anything but a regular file (a
+// named pipe, a device, a folder) is refused, so a picture can never hang
+// the program. Null when it cannot be read.
+static unsigned char* ReadWholeFile(const char* hostPath, size_t* size, size_t* capacity) {
+    int fd = open(hostPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    unsigned char* data = nullptr;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= PictureFileLimit) {
+        size_t want = (size_t)info.st_size, got = 0;
+        data = (unsigned char*)AllocateBlock(want);
+        *capacity = want;
+        while (data && got < want) {
+            ssize_t n = read(fd, data + got, want - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                ReleaseBlock(data, want);
+                data = nullptr;
+            }
+            if (n <= 0) break;  // a file that shrank meanwhile is as long as what was read
+            got += (size_t)n;
+        }
+        *size = got;
+    }
+    close(fd);
+    return data;
+}
+
+static uint32_t Little16(const unsigned char* p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8; }
+static uint32_t Little32(const unsigned char* p) { return Little16(p) | Little16(p + 2) << 16; }
+// Bytes B, G, R as a pixel.
+static uint32_t PixelFromBgr(const unsigned char* p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16; }
+
+enum BitmapCompression { CompressionNone = 0, CompressionRle8 = 1, CompressionRle4 = 2, CompressionBitFields = 3 };
+
+// What the headers of a bitmap file say, checked against the file.
+struct BitmapLayout {
+    int Width, Height, TopDown, Bits, Compression;
+    uint32_t Masks[3];  // red, green, blue (16 and 32 bits)
+    uint32_t Palette[256];
+    size_t PixelOffset;
+};
+
+// Reads the headers. Refuses what cannot be decoded and, before anything is
+// allocated, sizes over the limits and uncompressed rows that the file cannot
+// hold (run-length coded pixels may stop early; the rest stays black).
+static int ReadBitmapLayout(const unsigned char* data, size_t size, BitmapLayout* b) {
+    memset(b, 0, sizeof *b);
+    if (size < 26 || data[0] != 'B' || data[1] != 'M') return 0;
+    uint32_t headerSize = Little32(data + 14);
+    long long width, height;
+    uint32_t colours = 0;
+    size_t entrySize, paletteAt;
+    if (headerSize == 12) {  // the oldest header: 16-bit sizes, 3-byte palette entries
+        width = Little16(data + 18);
+        height = Little16(data + 20);
+        b->Bits = (int)Little16(data + 24);
+        b->Compression = CompressionNone;
+        entrySize = 3;
+        paletteAt = 26;
+    } else if (headerSize >= 40 && headerSize <= 1024 && 14 + (size_t)headerSize <= size) {
+        width = (int32_t)Little32(data + 18);
+        height = (int32_t)Little32(data + 22);
+        b->Bits = (int)Little16(data + 28);
+        b->Compression = (int)Little32(data + 30);
+        colours = Little32(data + 46);
+        entrySize = 4;
+        paletteAt = 14 + headerSize;
+        if (b->Compression == CompressionBitFields) {
+            // The masks follow a plain 40-byte header, or are part of a longer one.
+            if (headerSize == 40) paletteAt += 12;
+            if (54 + 12 > size) return 0;
+            for (int i = 0; i < 3; ++i) b->Masks[i] = Little32(data + 54 + 4 * i);
+        }
+    } else {
+        return 0;
+    }
+    b->TopDown = height < 0;
+    if (height < 0) height = -height;
+    if (width <= 0 || height <= 0 || width > PictureSideLimit || height > PictureSideLimit ||
+        width * height > PicturePixelLimit)
+        return 0;
+    b->Width = (int)width;
+    b->Height = (int)height;
+
+    int bits = b->Bits, compression = b->Compression;
+    int valid = (compression == CompressionNone && (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
+                                                     bits == 32)) ||
+                (compression == CompressionBitFields && (bits == 16 || bits == 32)) ||
+                (compression == CompressionRle8 && bits == 8) || (compression == CompressionRle4 && bits == 4);
+    if (!valid) return 0;
+    if (compression == CompressionNone && bits == 16) {
+        b->Masks[0] = 0x7C00;
+        b->Masks[1] = 0x03E0;
+        b->Masks[2] = 0x001F;
+    }
+
+    // Palette entries missing from the file, or indices beyond the palette, are black.
+    size_t paletteEnd = paletteAt;
+    if (bits <= 8) {
+        uint32_t count = colours == 0 || colours > (1u << bits) ? 1u << bits : colours;
+        for (uint32_t i = 0; i < count && paletteAt + (i + 1) * entrySize <= size; ++i)
+            b->Palette[i] = PixelFromBgr(data + paletteAt + i * entrySize);
+        paletteEnd = paletteAt + count * entrySize;
+    }
+    uint32_t offset = Little32(data + 10);
+    b->PixelOffset = offset ? offset : paletteEnd;
+    if (b->PixelOffset > size) return 0;
+    if (compression == CompressionNone || compression == CompressionBitFields) {
+        unsigned long long stride = ((unsigned long long)width * bits + 31) / 32 * 4;
+        unsigned long long lastRow = ((unsigned long long)width * bits + 7) / 8;
+        if (stride * (unsigned long long)(height - 1) + lastRow > size - b->PixelOffset) return 0;
+    }
+    return 1;
+}
+
+// One channel of a bit-field pixel scaled to 0..255.
+static uint32_t Channel(uint32_t value, uint32_t mask) {
+    if (!mask) return 0;
+    int shift = __builtin_ctz(mask);
+    uint32_t max = mask >> shift;
+    uint32_t v = (value & mask) >> shift;
+    if (max >= 255 && (max & (max + 1)) == 0) return v >> (32 - __builtin_clz(max) - 8);
+    return (uint32_t)(((unsigned long long)v * 255 + max / 2) / max);
+}
+
+// Uncompressed rows, each turned into pixels straight into the surface.
+static void DecodeRows(const unsigned char* data, const BitmapLayout& b, PlatformSurface* s) {
+    size_t stride = ((size_t)b.Width * b.Bits + 31) / 32 * 4;
+    int plain32 = b.Bits == 32 && (b.Compression == CompressionNone ||
+                                   (b.Masks[0] == 0xFF0000 && b.Masks[1] == 0xFF00 && b.Masks[2] == 0xFF));
+    for (int row = 0; row < b.Height; ++row) {
+        const unsigned char* in = data + b.PixelOffset + (size_t)row * stride;
+        uint32_t* out = s->Pixels + (size_t)(b.TopDown ? row : b.Height - 1 - row) * b.Width;
+        int w = b.Width;
+        if (plain32) {
+            for (int x = 0; x < w; ++x) out[x] = Little32(in + 4 * x) & 0x00FFFFFF;
+        } else if (b.Bits == 24) {
+            for (int x = 0; x < w; ++x) out[x] = PixelFromBgr(in + 3 * x);
+        } else if (b.Bits == 32 || b.Bits == 16) {
+            for (int x = 0; x < w; ++x) {
+                uint32_t v = b.Bits == 32 ? Little32(in + 4 * x) : Little16(in + 2 * x);
+                out[x] = Channel(v, b.Masks[0]) << 16 | Channel(v, b.Masks[1]) << 8 | Channel(v, b.Masks[2]);
+            }
+        } else if (b.Bits == 8) {
+            for (int x = 0; x < w; ++x) out[x] = b.Palette[in[x]];
+        } else if (b.Bits == 4) {
+            for (int x = 0; x < w; ++x) out[x] = b.Palette[(in[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+        } else {
+            for (int x = 0; x < w; ++x) out[x] = b.Palette[(in[x >> 3] >> (7 - (x & 7))) & 1];
+        }
+    }
+}
+
+// Run-length coded pixels (4 or 8 bits). Runs and literal groups past the
+// end of a row are cut there; a stream that ends early leaves the rest black.
+static void DecodeRuns(const unsigned char* data, size_t size, const BitmapLayout& b, PlatformSurface* s) {
+    int four = b.Compression == CompressionRle4;
+    long long x = 0, y = 0;  // y counts rows in file order
+    size_t at = b.PixelOffset;
+    auto put = [&](int index) {
+        if (x < b.Width && y < b.Height)
+            s->Pixels[(size_t)(b.TopDown ? y : b.Height - 1 - y) * b.Width + x] = b.Palette[index];
+        ++x;
+    };
+    while (at + 2 <= size && y < b.Height) {
+        int count = data[at], value = data[at + 1];
+        at += 2;
+        if (count > 0) {
+            for (int i = 0; i < count && x < b.Width; ++i) put(four ? (i & 1 ? value & 0x0F : value >> 4) : value);
+        } else if (value == 0) {  // end of row
+            x = 0;
+            ++y;
+        } else if (value == 1) {  // end of picture
+            break;
+        } else if (value == 2) {  // move right and up
+            if (at + 2 > size) break;
+            x += data[at];
+            y += data[at + 1];
+            at += 2;
+        } else {  // value literal pixels, padded to whole 16-bit words
+            size_t bytes = four ? ((size_t)value + 1) / 2 : (size_t)value;
+            if (at + bytes > size) bytes = size - at;
+            for (int i = 0; i < value && (size_t)(four ? i / 2 : i) < bytes && x < b.Width; ++i)
+                put(four ? (i & 1 ? data[at + i / 2] & 0x0F : data[at + i / 2] >> 4) : data[at + i]);
+            at += bytes + (bytes & 1);
+        }
+    }
+}
+
 SurfaceHandle PlatformLoadPicture(const char* path) {
     char real[PATH_MAX];
     if (!path || !ResolveGamePath(path, real, sizeof real)) return nullptr;
-    SDL_Surface* loaded = SDL_LoadBMP(real);
-    if (!loaded) return nullptr;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XBGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!converted) return nullptr;
-    PlatformSurface* s = NewSurface(converted->w, converted->h);
-    if (s) {
-        SDL_LockSurface(converted);
-        for (int y = 0; y < s->Height; ++y) {
-            const uint32_t* row = (const uint32_t*)((const unsigned char*)converted->pixels + (size_t)y * converted->pitch);
-            for (int x = 0; x < s->Width; ++x) s->Pixels[(size_t)y * s->Width + x] = row[x] & 0x00FFFFFF;
-        }
-        SDL_UnlockSurface(converted);
-    }
-    SDL_FreeSurface(converted);
+    size_t size = 0, capacity = 0;
+    unsigned char* data = ReadWholeFile(real, &size, &capacity);
+    if (!data) return nullptr;
+    BitmapLayout layout;
+    PlatformSurface* s = ReadBitmapLayout(data, size, &layout) ? NewSurface(layout.Width, layout.Height) : nullptr;
+    if (s && (layout.Compression == CompressionRle8 || layout.Compression == CompressionRle4))
+        DecodeRuns(data, size, layout, s);
+    else if (s)
+        DecodeRows(data, layout, s);
+    ReleaseBlock(data, capacity);
     return s;
 }
 
@@ -155,9 +386,53 @@ void PlatformSurfaceSize(SurfaceHandle surface, int* width, int* height) {
     if (height) *height = h;
 }
 
+// ---------------------------------------------------------------- handing over
+
+// Ends a hand-over: the surface takes back the picture its keeper holds,
+// unless it is about to be drawn over whole.
+static void Reclaim(PlatformSurface* s, int drawnOverWhole) {
+    PlatformSurface* keeper = s->Keeper;
+    if (!keeper) return;
+    if (!drawnOverWhole) memcpy(s->Pixels, keeper->Pixels, (size_t)s->Width * (size_t)s->Height * sizeof(uint32_t));
+    s->Keeper = nullptr;
+    keeper->Kept = nullptr;
+}
+
+// Every drawing call on a surface comes here first: a surface that gave its
+// picture away takes it back, and one that keeps another's picture gives it
+// back before its pixels change.
+static void BeforeDrawing(PlatformSurface* s, int drawnOverWhole) {
+    Reclaim(s, drawnOverWhole);
+    if (s->Kept) Reclaim(s->Kept, 0);
+}
+
+void SoftHandOver(SurfaceHandle target, SurfaceHandle source) {
+    if (!target || !source || target == source) return;
+    if (target->Width != source->Width || target->Height != source->Height) {
+        PlatformCopy(target, 0, 0, source->Width, source->Height, source, 0, 0);
+        return;
+    }
+    if (source->Keeper == target) return;  // handed over already and not drawn on since
+    Reclaim(source, 0);
+    if (target->Kept) Reclaim(target->Kept, 0);
+    uint32_t* pixels = target->Pixels;
+    target->Pixels = source->Pixels;
+    source->Pixels = pixels;
+    source->Keeper = target;
+    target->Kept = source;
+}
+
+const uint32_t* SoftPixels(SurfaceHandle surface) {
+    if (!surface) return nullptr;
+    Reclaim(surface, 0);
+    return surface->Pixels;
+}
+
 void PlatformReleaseSurface(SurfaceHandle surface) {
     if (!surface || !surface->InUse) return;
-    free(surface->Pixels);
+    if (surface->Kept) Reclaim(surface->Kept, 0);
+    if (surface->Keeper) surface->Keeper->Kept = nullptr;
+    ReleaseBlock(surface->Pixels, (size_t)surface->Width * (size_t)surface->Height * sizeof(uint32_t));
     memset(surface, 0, sizeof *surface);
 }
 
@@ -169,19 +444,21 @@ int SoftSurfacesInUse() {
 
 uint32_t SoftReadPixel(SurfaceHandle surface, int x, int y) {
     if (!surface || x < 0 || y < 0 || x >= surface->Width || y >= surface->Height) return 0;
-    return surface->Pixels[(size_t)y * surface->Width + x];
+    Reclaim(surface, 0);
+    return SwapRedBlue(surface->Pixels[(size_t)y * surface->Width + x]);
 }
 
 int SoftSavePng(SurfaceHandle surface, const char* hostPath) {
     if (!surface || !hostPath) return 0;
+    Reclaim(surface, 0);
     size_t count = (size_t)surface->Width * surface->Height;
     unsigned char* rgb = (unsigned char*)malloc(count * 3);
     if (!rgb) return 0;
     for (size_t i = 0; i < count; ++i) {
-        uint32_t c = surface->Pixels[i];
-        rgb[i * 3] = (unsigned char)ColourRed(c);
-        rgb[i * 3 + 1] = (unsigned char)ColourGreen(c);
-        rgb[i * 3 + 2] = (unsigned char)ColourBlue(c);
+        uint32_t p = surface->Pixels[i];
+        rgb[i * 3] = (unsigned char)(p >> 16);
+        rgb[i * 3 + 1] = (unsigned char)(p >> 8);
+        rgb[i * 3 + 2] = (unsigned char)p;
     }
     png_image image;
     memset(&image, 0, sizeof image);
@@ -338,16 +615,21 @@ static const Glyph* GlyphFor(PlatformFont* font, uint32_t cp) {
 
 // ---------------------------------------------------------------- drawing
 
+// Sets count pixels from at on, eight at a time (memory speed).
+static void FillRow(uint32_t* at, size_t count, uint32_t pixel) {
+    const uint32_t block[8] = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
+    for (; count >= 8; count -= 8, at += 8) memcpy(at, block, sizeof block);
+    while (count-- > 0) *at++ = pixel;
+}
+
 // Fills the half-open area x1..x2-1 x y1..y2-1, clipped to the surface.
-static void FillArea(PlatformSurface* s, long long x1, long long y1, long long x2, long long y2, uint32_t colour) {
+static void FillArea(PlatformSurface* s, long long x1, long long y1, long long x2, long long y2, uint32_t pixel) {
     if (x1 < 0) x1 = 0;
     if (y1 < 0) y1 = 0;
     if (x2 > s->Width) x2 = s->Width;
     if (y2 > s->Height) y2 = s->Height;
-    for (long long y = y1; y < y2; ++y) {
-        uint32_t* row = s->Pixels + (size_t)y * s->Width;
-        for (long long x = x1; x < x2; ++x) row[x] = colour;
-    }
+    if (x1 >= x2) return;
+    for (long long y = y1; y < y2; ++y) FillRow(s->Pixels + (size_t)y * s->Width + x1, (size_t)(x2 - x1), pixel);
 }
 
 static void PutPixel(PlatformSurface* s, long long x, long long y, uint32_t colour) {
@@ -359,7 +641,7 @@ void PlatformSelectFont(SurfaceHandle surface, FontHandle font) {
 }
 
 void PlatformSetTextColour(SurfaceHandle surface, uint32_t colour) {
-    if (surface) surface->TextColour = colour & 0x00FFFFFF;
+    if (surface) surface->TextColour = SwapRedBlue(colour);
 }
 
 void PlatformSetTransparentText(SurfaceHandle surface) {
@@ -368,6 +650,7 @@ void PlatformSetTransparentText(SurfaceHandle surface) {
 
 void PlatformTextOut(SurfaceHandle surface, int x, int y, const char* text, int byteCount) {
     if (!surface || !text || byteCount <= 0 || !surface->Font) return;
+    BeforeDrawing(surface, 0);
     PlatformFont* font = surface->Font;
     const unsigned char* bytes = (const unsigned char*)text;
     long long half = font->Height / 2;
@@ -410,12 +693,18 @@ void PlatformFillRectangle(SurfaceHandle surface, int x1, int y1, int x2, int y2
     long long left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
     long long top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
     if (right <= left || bottom <= top) return;
-    FillArea(surface, left, top, right, bottom, colour & 0x00FFFFFF);
-    uint32_t pen = surface->PenColour;
+    BeforeDrawing(surface, left <= 0 && top <= 0 && right >= surface->Width && bottom >= surface->Height);
+    // Each pixel is written once: the outermost rows and columns take the
+    // pen, the inside the brush.
+    uint32_t pen = surface->PenColour, fill = SwapRedBlue(colour);
     FillArea(surface, left, top, right, top + 1, pen);
-    FillArea(surface, left, bottom - 1, right, bottom, pen);
-    FillArea(surface, left, top, left + 1, bottom, pen);
-    FillArea(surface, right - 1, top, right, bottom, pen);
+    if (bottom - top > 1) FillArea(surface, left, bottom - 1, right, bottom, pen);
+    long long first = top + 1 > 0 ? top + 1 : 0, end = bottom - 1 < surface->Height ? bottom - 1 : surface->Height;
+    for (long long y = first; y < end; ++y) {
+        PutPixel(surface, left, y, pen);
+        FillArea(surface, left + 1, y, right - 1, y + 1, fill);
+        PutPixel(surface, right - 1, y, pen);
+    }
 }
 
 // Steps i = 0 .. steps-1 along the major axis give the minor offset
@@ -435,23 +724,43 @@ static void DrawSteps(PlatformSurface* s, long long majorStart, long long majorS
     }
     if (first < 0) first = 0;
     if (last > steps - 1) last = steps - 1;
+    if (first > last) return;
+    uint32_t pen = s->PenColour;
+    if (minorLength == 0 && majorIsX) {
+        if (minorStart >= 0 && minorStart < s->Height) {
+            long long a = majorStart + majorSign * first, b = majorStart + majorSign * last;
+            FillArea(s, a < b ? a : b, minorStart, (a < b ? b : a) + 1, minorStart + 1, pen);
+        }
+        return;
+    }
+    // The offset is the quotient of (2 i minor + steps) / (2 steps); it is
+    // carried from step to step as quotient and remainder (minor <= steps,
+    // so the remainder wraps at most once a step).
+    long long divisor = 2 * steps;
+    __int128 numerator = (__int128)2 * first * minorLength + steps;
+    long long quotient = (long long)(numerator / divisor), remainder = (long long)(numerator % divisor);
     for (long long i = first; i <= last; ++i) {
-        __int128 numerator = (__int128)2 * i * minorLength + steps;
-        long long minor = minorStart + minorSign * (long long)(numerator / (2 * steps));
+        long long minor = minorStart + minorSign * quotient;
         long long major = majorStart + majorSign * i;
         if (majorIsX)
-            PutPixel(s, major, minor, s->PenColour);
+            PutPixel(s, major, minor, pen);
         else
-            PutPixel(s, minor, major, s->PenColour);
+            PutPixel(s, minor, major, pen);
+        remainder += 2 * minorLength;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
+        }
     }
 }
 
 void PlatformDrawLine(SurfaceHandle surface, int x1, int y1, int x2, int y2, uint32_t colour) {
     if (!surface) return;
-    surface->PenColour = colour & 0x00FFFFFF;
+    surface->PenColour = SwapRedBlue(colour);
     long long dx = (long long)x2 - x1, dy = (long long)y2 - y1;
     long long ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
     if (ax == 0 && ay == 0) return;
+    BeforeDrawing(surface, 0);
     if (ax >= ay)
         DrawSteps(surface, x1, dx < 0 ? -1 : 1, y1, dy < 0 ? -1 : 1, ax, ay, 1);
     else
@@ -471,16 +780,31 @@ void PlatformTransparentBlit(SurfaceHandle target, int dx, int dy, int dw, int d
     long long firstRow, endRow, firstColumn, endColumn;
     ClipRange(dy, dh, target->Height, &firstRow, &endRow);
     ClipRange(dx, dw, target->Width, &firstColumn, &endColumn);
+    if (firstColumn >= endColumn || firstRow >= endRow) return;
+    Reclaim(source, 0);
+    BeforeDrawing(target, 0);
+    // Column i reads source column sx + i * sw / dw; the quotient is carried
+    // along the row instead of divided out for every pixel.
+    long long startQuotient = firstColumn * sw / dw, startRemainder = firstColumn * sw % dw;
+    long long stepQuotient = sw / dw, stepRemainder = sw % dw;
     for (long long j = firstRow; j < endRow; ++j) {
         long long fromY = sy + j * sh / dh;
         if (fromY < 0 || fromY >= source->Height) continue;
         const uint32_t* from = source->Pixels + (size_t)fromY * source->Width;
         uint32_t* to = target->Pixels + (size_t)(dy + j) * target->Width;
+        long long quotient = startQuotient, remainder = startRemainder;
         for (long long i = firstColumn; i < endColumn; ++i) {
-            long long fromX = sx + i * sw / dw;
-            if (fromX < 0 || fromX >= source->Width) continue;
-            uint32_t pixel = from[fromX];
-            if (pixel & 0x00FFFFFF) to[dx + i] = pixel;
+            long long fromX = sx + quotient;
+            if (fromX >= 0 && fromX < source->Width) {
+                uint32_t pixel = from[fromX];
+                if (pixel & 0x00FFFFFF) to[dx + i] = pixel;
+            }
+            quotient += stepQuotient;
+            remainder += stepRemainder;
+            if (remainder >= dw) {
+                remainder -= dw;
+                ++quotient;
+            }
         }
     }
 }
@@ -497,6 +821,9 @@ void PlatformCopy(SurfaceHandle target, int dx, int dy, int width, int height, S
     if (first > firstColumn) firstColumn = first;
     if (end < endColumn) endColumn = end;
     if (firstRow >= endRow || firstColumn >= endColumn) return;
+    Reclaim(source, 0);
+    BeforeDrawing(target, target != source && dy + firstRow <= 0 && dx + firstColumn <= 0 &&
+                              dy + endRow >= target->Height && dx + endColumn >= target->Width);
     size_t bytes = (size_t)(endColumn - firstColumn) * sizeof(uint32_t);
     // Within one surface, walk the rows so that an overlapping copy reads each
     // source row before it is overwritten.

@@ -547,7 +547,14 @@ void PlatformBeginPaint() {
 
 void PlatformPresent(SurfaceHandle source, int width, int height) {
     ++Headless.Presents;
-    PlatformCopy(Headless.WindowPicture, 0, 0, width, height, source, 0, 0);
+    // The whole picture is handed over rather than copied: the next frame
+    // usually draws over all of it.
+    int w, h;
+    PlatformSurfaceSize(source, &w, &h);
+    if (source && w == width && h == height && width == Headless.ClientWidth && height == Headless.ClientHeight)
+        SoftHandOver(Headless.WindowPicture, source);
+    else
+        PlatformCopy(Headless.WindowPicture, 0, 0, width, height, source, 0, 0);
 }
 
 void PlatformEndPaint() {}

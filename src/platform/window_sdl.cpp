@@ -1,14 +1,18 @@
 // Desktop window-system backend for Linux: one SDL2 window over software
-// surfaces, SDL message boxes, and an "入力" dialog window of our own.
+// surfaces, message boxes drawn inside that window, and an "入力" dialog
+// window of our own.
 //
-// Platform:     Linux desktops under X11 or Wayland, through SDL2.
+// Platform:     Linux desktops under X11 or Wayland, through SDL2, with a
+//               plain software framebuffer (no GL).
 // Limitations:  one main window; its client area is exactly the size asked
 //               for; key state is that of the keyboard focus as SDL tracks it
 //               (not the whole system); mouse moves outside the client area
 //               are not reported; QueueLimit pending messages, consecutive
-//               mouse moves merged into the latest.
-// Dependencies: SDL2 (video, events, text input, message boxes),
-//               soft_surface.cpp (surfaces, fonts, text), host.h (CP932).
+//               mouse moves merged into the latest; a message box shows at
+//               most BoxLineLimit lines.
+// Dependencies: SDL2 (video, events, text input; its own message box only
+//               when there is no main window), soft_surface.cpp (surfaces,
+//               fonts, text), host.h (CP932).
 //
 // Defines the process entry: main() runs ApplicationEntry() and returns its
 // result.
@@ -38,6 +42,12 @@ static struct {
     int QuitPosted;
     int QuitCode;
     int Modal;  // a dialog is open: the main window takes no input
+
+    // Presses seen since the key or button was last looked at, so that a tap
+    // shorter than a frame still counts once (indexed by scancode; the mouse
+    // buttons by SDL button number).
+    unsigned char KeyPressed[SDL_NUM_SCANCODES];
+    unsigned char ButtonPressed[8];
 } Desktop;
 
 int main() {
@@ -69,7 +79,8 @@ static void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 static int IsMainWindow(uint32_t windowId) { return Desktop.Window && windowId == Desktop.WindowId; }
 
 // Copies the first width x height pixels of a surface into an SDL window and
-// shows them.
+// shows them. The window's pixels normally have the surfaces' own layout, so
+// this is one copy per row; any other layout is converted.
 static void ShowSurface(SDL_Window* window, SurfaceHandle source, int width, int height) {
     SDL_Surface* target = window && source ? SDL_GetWindowSurface(window) : nullptr;
     if (!target) return;
@@ -79,8 +90,16 @@ static void ShowSurface(SDL_Window* window, SurfaceHandle source, int width, int
     if (height > target->h) height = target->h;
     if (width <= 0 || height <= 0) return;
     SDL_LockSurface(target);
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XBGR8888, source->Pixels, source->Width * 4,
-                      target->format->format, target->pixels, target->pitch);
+    const uint32_t* pixels = SoftPixels(source);
+    uint32_t format = target->format->format;
+    if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        for (int y = 0; y < height; ++y)
+            memcpy((unsigned char*)target->pixels + (size_t)y * target->pitch, pixels + (size_t)y * source->Width,
+                   (size_t)width * 4);
+    } else {
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, pixels, source->Width * 4, format,
+                          target->pixels, target->pitch);
+    }
     SDL_UnlockSurface(target);
     SDL_UpdateWindowSurface(window);
 }
@@ -93,6 +112,15 @@ static void Translate(const SDL_Event& e) {
         if (!Desktop.Modal && IsMainWindow(e.motion.windowID) && e.motion.x >= 0 && e.motion.y >= 0 &&
             e.motion.x < Desktop.ClientWidth && e.motion.y < Desktop.ClientHeight)
             Post(MessageMouseMove, 0, (intptr_t)(((uint32_t)e.motion.y << 16) | ((uint32_t)e.motion.x & 0xFFFF)));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (!Desktop.Modal && IsMainWindow(e.button.windowID) && e.button.button < sizeof Desktop.ButtonPressed)
+            Desktop.ButtonPressed[e.button.button] = 1;
+        break;
+    case SDL_KEYDOWN:
+        if (!Desktop.Modal && IsMainWindow(e.key.windowID) &&
+            e.key.keysym.scancode < SDL_NUM_SCANCODES)
+            Desktop.KeyPressed[e.key.keysym.scancode] = 1;
         break;
     case SDL_WINDOWEVENT:
         if (!IsMainWindow(e.window.windowID)) break;
@@ -128,6 +156,10 @@ int PlatformCreateMainWindow(int x, int y, int clientWidth, int clientHeight) {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
         SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+        // A plain software framebuffer: otherwise SDL may back the window with
+        // GL under X, which makes the window twice, loads a GL stack, delays
+        // the first frame and costs far more memory and time per frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
         Desktop.VideoReady = 1;
     }
@@ -218,79 +250,54 @@ void PlatformEndPaint() {}
 
 // ---------------------------------------------------------------- keys
 
-static int ScancodeDown(const Uint8* keys, SDL_Scancode code) { return code != SDL_SCANCODE_UNKNOWN && keys[code]; }
+// Down now, or pressed since the last look (which the look uses up).
+static int Held(const Uint8* keys, SDL_Scancode code) {
+    if (code <= SDL_SCANCODE_UNKNOWN || code >= SDL_NUM_SCANCODES) return 0;
+    int pressed = Desktop.KeyPressed[code];
+    Desktop.KeyPressed[code] = 0;
+    return keys[code] || pressed;
+}
 
 int PlatformKeyDown(int virtualKey) {
     PumpEvents();
     if (virtualKey == KeyLButton || virtualKey == KeyRButton || virtualKey == 0x04) {
         Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-        Uint32 mask = virtualKey == KeyLButton ? SDL_BUTTON_LMASK : virtualKey == KeyRButton ? SDL_BUTTON_RMASK
-                                                                                              : SDL_BUTTON_MMASK;
-        return (buttons & mask) != 0;
+        int button = virtualKey == KeyLButton ? SDL_BUTTON_LEFT : virtualKey == KeyRButton ? SDL_BUTTON_RIGHT
+                                                                                            : SDL_BUTTON_MIDDLE;
+        int pressed = Desktop.ButtonPressed[button];
+        Desktop.ButtonPressed[button] = 0;
+        return (buttons & SDL_BUTTON(button)) != 0 || pressed;
     }
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     // Letters and digits follow the keyboard layout, as virtual keys do.
     if (virtualKey >= KeyLetterA && virtualKey <= KeyLetterA + 25)
-        return ScancodeDown(keys, SDL_GetScancodeFromKey((SDL_Keycode)(SDLK_a + (virtualKey - KeyLetterA))));
+        return Held(keys, SDL_GetScancodeFromKey((SDL_Keycode)(SDLK_a + (virtualKey - KeyLetterA))));
     if (virtualKey >= KeyDigit0 && virtualKey <= KeyDigit0 + 9)
-        return ScancodeDown(keys, SDL_GetScancodeFromKey((SDL_Keycode)(SDLK_0 + (virtualKey - KeyDigit0))));
+        return Held(keys, SDL_GetScancodeFromKey((SDL_Keycode)(SDLK_0 + (virtualKey - KeyDigit0))));
     if (virtualKey >= 0x70 && virtualKey <= 0x7B)  // F1..F12
-        return keys[SDL_SCANCODE_F1 + (virtualKey - 0x70)];
+        return Held(keys, (SDL_Scancode)(SDL_SCANCODE_F1 + (virtualKey - 0x70)));
     switch (virtualKey) {
-    case KeyBack: return keys[SDL_SCANCODE_BACKSPACE];
-    case 0x09: return keys[SDL_SCANCODE_TAB];
-    case KeyReturn: return keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
-    case 0x10: return keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
-    case KeyControl: return keys[SDL_SCANCODE_LCTRL] || keys[SDL_SCANCODE_RCTRL];
-    case 0x12: return keys[SDL_SCANCODE_LALT] || keys[SDL_SCANCODE_RALT];
-    case KeyEscape: return keys[SDL_SCANCODE_ESCAPE];
-    case KeySpace: return keys[SDL_SCANCODE_SPACE];
-    case KeyLeft: return keys[SDL_SCANCODE_LEFT];
-    case KeyUp: return keys[SDL_SCANCODE_UP];
-    case KeyRight: return keys[SDL_SCANCODE_RIGHT];
-    case KeyDown: return keys[SDL_SCANCODE_DOWN];
-    case 0x2D: return keys[SDL_SCANCODE_INSERT];
-    case 0x2E: return keys[SDL_SCANCODE_DELETE];
-    case KeyOemMinus: return keys[SDL_SCANCODE_MINUS];
+    case KeyBack: return Held(keys, SDL_SCANCODE_BACKSPACE);
+    case 0x09: return Held(keys, SDL_SCANCODE_TAB);
+    case KeyReturn: return Held(keys, SDL_SCANCODE_RETURN) | Held(keys, SDL_SCANCODE_KP_ENTER);
+    case 0x10: return Held(keys, SDL_SCANCODE_LSHIFT) | Held(keys, SDL_SCANCODE_RSHIFT);
+    case KeyControl: return Held(keys, SDL_SCANCODE_LCTRL) | Held(keys, SDL_SCANCODE_RCTRL);
+    case 0x12: return Held(keys, SDL_SCANCODE_LALT) | Held(keys, SDL_SCANCODE_RALT);
+    case KeyEscape: return Held(keys, SDL_SCANCODE_ESCAPE);
+    case KeySpace: return Held(keys, SDL_SCANCODE_SPACE);
+    case KeyLeft: return Held(keys, SDL_SCANCODE_LEFT);
+    case KeyUp: return Held(keys, SDL_SCANCODE_UP);
+    case KeyRight: return Held(keys, SDL_SCANCODE_RIGHT);
+    case KeyDown: return Held(keys, SDL_SCANCODE_DOWN);
+    case 0x2D: return Held(keys, SDL_SCANCODE_INSERT);
+    case 0x2E: return Held(keys, SDL_SCANCODE_DELETE);
+    case KeyOemMinus: return Held(keys, SDL_SCANCODE_MINUS);
     }
     return 0;
 }
 
 void PlatformSleep(int milliseconds) {
     if (milliseconds > 0) SDL_Delay((Uint32)milliseconds);
-}
-
-// ---------------------------------------------------------------- message boxes
-
-int PlatformMessageBox(const char* text, const char* caption, int buttons) {
-    char message[1024], title[256], yes[32], no[32];
-    Cp932ToUtf8(text ? text : "", text ? strlen(text) : 0, message, sizeof message);
-    Cp932ToUtf8(caption ? caption : "", caption ? strlen(caption) : 0, title, sizeof title);
-    Cp932ToUtf8("はい", strlen("はい"), yes, sizeof yes);
-    Cp932ToUtf8("いいえ", strlen("いいえ"), no, sizeof no);
-    const SDL_MessageBoxButtonData ok[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, AnswerOk, "OK"}};
-    const SDL_MessageBoxButtonData yesNo[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, AnswerYes, yes},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, AnswerNo, no},
-    };
-    int isYesNo = buttons == MessageBoxYesNo;
-    SDL_MessageBoxData data;
-    memset(&data, 0, sizeof data);
-    data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.window = Desktop.Window;
-    data.title = title;
-    data.message = message;
-    data.numbuttons = isYesNo ? 2 : 1;
-    data.buttons = isYesNo ? yesNo : ok;
-    int answer = -1;
-    Desktop.Modal = 1;
-    int shown = SDL_ShowMessageBox(&data, &answer);
-    // What the main window was given while the box was open is dropped.
-    PumpEvents();
-    Desktop.Modal = 0;
-    if (shown != 0 || answer < 0) return isYesNo ? AnswerNo : AnswerOk;
-    return answer;
 }
 
 // ---------------------------------------------------------------- text dialog
@@ -474,4 +481,235 @@ int PlatformTextDialog(char* buffer, int limit) {
     memcpy(buffer, text, keep);
     buffer[keep] = 0;
     return AnswerOk;
+}
+
+// ---------------------------------------------------------------- message boxes
+
+// A message box is drawn in the main window itself, over the picture it
+// shows, with the surfaces' own font, and runs a modal loop there. The
+// desktop's own boxes draw with fonts of the X server: where it has none
+// (a bare X server, many current desktops) they fail to open at all, and
+// where it has only Western ones the Japanese text is unreadable, so a
+// question would silently take its default answer.
+constexpr int BoxLineLimit = 20;
+constexpr int BoxMargin = 16;       // around the text and the buttons
+constexpr int BoxCaptionHeight = 22;
+constexpr int BoxLineHeight = 18;
+constexpr int BoxButtonWidth = 80;
+constexpr int BoxButtonHeight = 24;
+constexpr int BoxButtonGap = 12;
+
+struct BoxLine {
+    const char* At;
+    int Bytes;
+};
+
+struct BoxLayout {
+    DialogRect Frame;
+    DialogRect Buttons[2];
+    int ButtonCount;
+    BoxLine Lines[BoxLineLimit];
+    int LineCount;
+};
+
+// Breaks the text at its line ends and wherever a line is wider than the
+// window allows (never inside a double-byte character), and places the box
+// and its buttons in the middle of the window.
+static BoxLayout LayOutBox(const char* text, FontHandle font, int buttonCount) {
+    BoxLayout b;
+    memset(&b, 0, sizeof b);
+    int half = SoftTextWidth(font, 1) > 0 ? SoftTextWidth(font, 1) : 7;
+    int widest = 0;
+    int maxBytes = (Desktop.ClientWidth - 4 * BoxMargin) / half;
+    if (maxBytes < 2) maxBytes = 2;
+    for (const char* at = text; *at && b.LineCount < BoxLineLimit;) {
+        size_t length = strcspn(at, "\r\n");
+        size_t keep = Cp932FitLength(at, length, (size_t)maxBytes);
+        if (keep == 0 && length > 0) keep = 1;  // a stray lead byte still moves on
+        b.Lines[b.LineCount++] = {at, (int)keep};
+        if (SoftTextWidth(font, (int)keep) > widest) widest = SoftTextWidth(font, (int)keep);
+        at += keep;
+        if (keep == length) {
+            if (*at == '\r') ++at;
+            if (*at == '\n') ++at;
+        }
+    }
+    int buttonsWidth = buttonCount * BoxButtonWidth + (buttonCount - 1) * BoxButtonGap;
+    int width = (widest > buttonsWidth ? widest : buttonsWidth) + 2 * BoxMargin;
+    if (width < 240) width = 240;
+    int lines = b.LineCount > 0 ? b.LineCount : 1;
+    int height = BoxCaptionHeight + BoxMargin + lines * BoxLineHeight + BoxMargin + BoxButtonHeight + BoxMargin;
+    b.Frame = {(Desktop.ClientWidth - width) / 2, (Desktop.ClientHeight - height) / 2, width, height};
+    int buttonX = b.Frame.X + (width - buttonsWidth) / 2;
+    int buttonY = b.Frame.Y + height - BoxMargin - BoxButtonHeight;
+    b.ButtonCount = buttonCount;
+    for (int i = 0; i < buttonCount; ++i)
+        b.Buttons[i] = {buttonX + i * (BoxButtonWidth + BoxButtonGap), buttonY, BoxButtonWidth, BoxButtonHeight};
+    return b;
+}
+
+static int BoxButtonAt(const BoxLayout& b, int x, int y) {
+    for (int i = 0; i < b.ButtonCount; ++i)
+        if (b.Buttons[i].Contains(x, y)) return i + 1;
+    return 0;
+}
+
+static void DrawBox(SurfaceHandle canvas, SurfaceHandle picture, FontHandle font, const BoxLayout& b,
+                    const char* caption, const char* const* labels, int hot, int focus) {
+    PlatformCopy(canvas, 0, 0, Desktop.ClientWidth, Desktop.ClientHeight, picture, 0, 0);
+    const DialogRect& f = b.Frame;
+    FrameBox(canvas, f, MakeColour(240, 240, 240), MakeColour(100, 100, 100));
+    FrameBox(canvas, {f.X, f.Y, f.W, BoxCaptionHeight}, MakeColour(0, 0, 128), MakeColour(100, 100, 100));
+    int textTop = (BoxCaptionHeight - SoftFontHeight(font)) / 2;
+    PlatformSetTextColour(canvas, MakeColour(255, 255, 255));
+    PlatformTextOut(canvas, f.X + 8, f.Y + textTop, caption, (int)strlen(caption));
+    PlatformSetTextColour(canvas, 0);
+    for (int i = 0; i < b.LineCount; ++i)
+        PlatformTextOut(canvas, f.X + BoxMargin, f.Y + BoxCaptionHeight + BoxMargin + i * BoxLineHeight, b.Lines[i].At,
+                        b.Lines[i].Bytes);
+    for (int i = 0; i < b.ButtonCount; ++i) DialogButton(canvas, font, b.Buttons[i], labels[i], hot == i + 1, focus == i + 1);
+}
+
+// The picture the window shows now, as a surface (null if it cannot be had).
+static SurfaceHandle WindowPicture() {
+    SDL_Surface* shown = SDL_GetWindowSurface(Desktop.Window);
+    SurfaceHandle picture = shown ? PlatformCreateSurface(Desktop.ClientWidth, Desktop.ClientHeight) : nullptr;
+    if (!picture) return nullptr;
+    int width = shown->w < Desktop.ClientWidth ? shown->w : Desktop.ClientWidth;
+    int height = shown->h < Desktop.ClientHeight ? shown->h : Desktop.ClientHeight;
+    SDL_LockSurface(shown);
+    SDL_ConvertPixels(width, height, shown->format->format, shown->pixels, shown->pitch, SDL_PIXELFORMAT_XRGB8888,
+                      picture->Pixels, picture->Width * 4);
+    SDL_UnlockSurface(shown);
+    return picture;
+}
+
+// The modal loop of a box drawn in the main window. Enter or Space takes the
+// focused button (the first one at first), Escape the last one, Y and N the
+// answers of a question; keys act when they are released, so that none is
+// still down when the program reads the keyboard again. Closing the window
+// answers as Escape does and then closes it. 0 when the box cannot be drawn.
+static int BoxInWindow(const char* text, const char* caption, int yesNo) {
+    if (!Desktop.Window) return 0;
+    FontHandle font = PlatformCreateFont("ＭＳ ゴシック", 14);
+    SurfaceHandle picture = font ? WindowPicture() : nullptr;
+    SurfaceHandle canvas = picture ? PlatformCreateSurface(Desktop.ClientWidth, Desktop.ClientHeight) : nullptr;
+    if (!canvas) {
+        PlatformReleaseSurface(picture);
+        PlatformReleaseFont(font);
+        return 0;
+    }
+    PlatformSelectFont(canvas, font);
+    PlatformSetTransparentText(canvas);
+    const char* const okLabels[] = {"OK"};
+    const char* const yesNoLabels[] = {"はい", "いいえ"};
+    const char* const* labels = yesNo ? yesNoLabels : okLabels;
+    const int okAnswers[] = {AnswerOk};
+    const int yesNoAnswers[] = {AnswerYes, AnswerNo};
+    const int* answers = yesNo ? yesNoAnswers : okAnswers;
+    BoxLayout layout = LayOutBox(text, font, yesNo ? 2 : 1);
+    SDL_RaiseWindow(Desktop.Window);
+
+    int hot = 0, pressed = 0, focus = 1, heldKey = 0, answer = 0, closing = 0;
+    int x, y;
+    SDL_GetMouseState(&x, &y);
+    hot = BoxButtonAt(layout, x, y);
+    while (answer == 0) {
+        DrawBox(canvas, picture, font, layout, caption, labels, hot, focus);
+        ShowSurface(Desktop.Window, canvas, Desktop.ClientWidth, Desktop.ClientHeight);
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 100)) continue;
+        do {
+            int button = 0;  // 1-based button chosen by this event
+            switch (e.type) {
+            case SDL_MOUSEMOTION:
+                if (IsMainWindow(e.motion.windowID)) hot = BoxButtonAt(layout, e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (IsMainWindow(e.button.windowID) && e.button.button == SDL_BUTTON_LEFT)
+                    pressed = BoxButtonAt(layout, e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (IsMainWindow(e.button.windowID) && e.button.button == SDL_BUTTON_LEFT && pressed &&
+                    pressed == BoxButtonAt(layout, e.button.x, e.button.y))
+                    button = pressed;
+                pressed = 0;
+                break;
+            case SDL_KEYDOWN:
+                if (!IsMainWindow(e.key.windowID) || e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_TAB || e.key.keysym.sym == SDLK_LEFT || e.key.keysym.sym == SDLK_RIGHT)
+                    focus = focus % layout.ButtonCount + 1;
+                else
+                    heldKey = e.key.keysym.sym;
+                break;
+            case SDL_KEYUP:
+                if (!IsMainWindow(e.key.windowID) || e.key.keysym.sym != heldKey) break;
+                heldKey = 0;
+                switch (e.key.keysym.sym) {
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                case SDLK_SPACE: button = focus; break;
+                case SDLK_ESCAPE: button = layout.ButtonCount; break;
+                case SDLK_y: button = yesNo ? 1 : 0; break;
+                case SDLK_n: button = yesNo ? 2 : 0; break;
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (IsMainWindow(e.window.windowID) && e.window.event == SDL_WINDOWEVENT_CLOSE) closing = 1;
+                break;
+            case SDL_QUIT:
+                closing = 1;
+                break;
+            }
+            if (closing) button = layout.ButtonCount;
+            if (button) answer = answers[button - 1];
+        } while (answer == 0 && SDL_PollEvent(&e));
+    }
+    // The box goes at once; the next frame draws the screen again.
+    ShowSurface(Desktop.Window, picture, Desktop.ClientWidth, Desktop.ClientHeight);
+    PlatformReleaseSurface(canvas);
+    PlatformReleaseSurface(picture);
+    PlatformReleaseFont(font);
+    if (closing) Post(MessageClose, 0, 0);
+    return answer;
+}
+
+// Without a main window the desktop's own box is the only way; where even
+// that cannot open, the text goes to standard error.
+static int DesktopBox(const char* text, const char* caption, int yesNo) {
+    char message[1024], title[256], yes[32], no[32];
+    Cp932ToUtf8(text, strlen(text), message, sizeof message);
+    Cp932ToUtf8(caption, strlen(caption), title, sizeof title);
+    Cp932ToUtf8("はい", strlen("はい"), yes, sizeof yes);
+    Cp932ToUtf8("いいえ", strlen("いいえ"), no, sizeof no);
+    const SDL_MessageBoxButtonData ok[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, AnswerOk, "OK"}};
+    const SDL_MessageBoxButtonData yesNoButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, AnswerYes, yes},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, AnswerNo, no},
+    };
+    SDL_MessageBoxData data;
+    memset(&data, 0, sizeof data);
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.title = title;
+    data.message = message;
+    data.numbuttons = yesNo ? 2 : 1;
+    data.buttons = yesNo ? yesNoButtons : ok;
+    int answer = -1;
+    if (SDL_ShowMessageBox(&data, &answer) == 0 && answer >= 0) return answer;
+    fprintf(stderr, "%s%s%s\n", title, title[0] ? ": " : "", message);
+    return yesNo ? AnswerNo : AnswerOk;
+}
+
+int PlatformMessageBox(const char* text, const char* caption, int buttons) {
+    if (!text) text = "";
+    if (!caption) caption = "";
+    int yesNo = buttons == MessageBoxYesNo;
+    Desktop.Modal = 1;
+    int answer = BoxInWindow(text, caption, yesNo);
+    if (answer == 0) answer = DesktopBox(text, caption, yesNo);
+    // What the main window was given while the box was open is dropped.
+    PumpEvents();
+    Desktop.Modal = 0;
+    return answer;
 }

@@ -254,6 +254,71 @@ TEST_F(ScreenLoop, WaitingForAMessageNeverBlocksForever) {
     EXPECT_EQ(Program::Destroyed, 1);
 }
 
+// The window keeps the presented picture whatever is done with the back
+// buffer afterwards, and the back buffer keeps it too until drawn on.
+TEST_F(ScreenLoop, PresentedPictureStaysWhileTheBackBufferChanges) {
+    constexpr uint32_t First = MakeColour(10, 20, 30), Second = MakeColour(40, 50, 60), Box = MakeColour(200, 0, 0);
+    enum Then { Nothing, PartBox, WholeBox, WholeCopy, PresentAgain, DrawAndPresent, BlitFrom, Release };
+    struct Case {
+        const char* Name;
+        Then Action;
+        uint32_t BackCorner, BackMiddle;      // back buffer at 5, 5 and 320, 240 afterwards
+        uint32_t WindowCorner, WindowMiddle;  // window picture
+    } cases[] = {
+        {"nothing", Nothing, First, First, First, First},
+        {"a box on part of it", PartBox, First, Box, First, First},
+        {"a box over all of it", WholeBox, Second, Second, First, First},
+        {"a copy over all of it", WholeCopy, Second, Second, First, First},
+        {"presented again", PresentAgain, First, First, First, First},
+        {"drawn on and presented", DrawAndPresent, First, Box, First, Box},
+        {"read by a copy", BlitFrom, First, First, First, First},
+        {"released", Release, 0, 0, First, First},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HeadlessReset();
+        ASSERT_TRUE(PlatformRegisterWindowClass("c", WindowProc));
+        ASSERT_TRUE(PlatformCreateMainWindow(0, 0, 640, 480));
+        SurfaceHandle back = PlatformCreateSurface(640, 480);
+        SurfaceHandle other = PlatformCreateSurface(640, 480);
+        SurfaceHandle copy = PlatformCreateSurface(640, 480);
+        PlatformFillRectangle(other, -1, -1, 641, 481, Second);
+        PlatformFillRectangle(back, -1, -1, 641, 481, First);
+        PlatformPresent(back, 640, 480);
+        switch (c.Action) {
+        case Nothing: break;
+        case PartBox: PlatformFillRectangle(back, 300, 200, 340, 280, Box); break;
+        case WholeBox: PlatformFillRectangle(back, -1, -1, 641, 481, Second); break;
+        case WholeCopy: PlatformCopy(back, 0, 0, 640, 480, other, 0, 0); break;
+        case PresentAgain: PlatformPresent(back, 640, 480); break;
+        case DrawAndPresent:
+            PlatformFillRectangle(back, 300, 200, 340, 280, Box);
+            PlatformPresent(back, 640, 480);
+            break;
+        case BlitFrom:
+            PlatformCopy(copy, 0, 0, 640, 480, back, 0, 0);
+            EXPECT_EQ(HeadlessReadPixel(copy, 320, 240), First);
+            break;
+        case Release:
+            PlatformReleaseSurface(back);
+            back = nullptr;
+            break;
+        }
+        EXPECT_EQ(HeadlessReadPixel(back, 5, 5), c.BackCorner);
+        EXPECT_EQ(HeadlessReadPixel(back, 320, 240), c.BackMiddle);
+        EXPECT_EQ(HeadlessReadWindowPixel(5, 5), c.WindowCorner);
+        EXPECT_EQ(HeadlessReadWindowPixel(320, 240), c.WindowMiddle);
+        // Drawing on the back buffer now still leaves the window alone.
+        PlatformFillRectangle(back, -1, -1, 641, 481, Box);
+        EXPECT_EQ(HeadlessReadWindowPixel(320, 240), c.WindowMiddle);
+        PlatformReleaseSurface(copy);
+        PlatformReleaseSurface(other);
+        PlatformReleaseSurface(back);
+        HeadlessReset();  // releases the window picture
+        EXPECT_EQ(HeadlessSurfacesInUse(), 0);
+    }
+}
+
 // ---------------------------------------------------------------- dialogs
 
 using Dialogs = HeadlessFixture;
