@@ -51,6 +51,8 @@ constexpr long long PictureFileLimit = 1LL << 28;
 constexpr int GlyphLimit = 64;        // widest and tallest glyph kept, pixels
 constexpr int GlyphCacheSize = 2048;  // direct-mapped, a power of two
 constexpr uint32_t White = MakeColour(255, 255, 255);
+// Bitmap words are little-endian and are read as host words.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a little-endian host");
 
 struct PlatformFont {
     int InUse;
@@ -311,7 +313,14 @@ static void DecodeRows(const unsigned char* data, const BitmapLayout& b, Platfor
         if (plain32) {
             for (int x = 0; x < w; ++x) out[x] = Little32(in + 4 * x) & 0x00FFFFFF;
         } else if (b.Bits == 24) {
-            for (int x = 0; x < w; ++x) out[x] = PixelFromBgr(in + 3 * x);
+            // Four bytes at a time, the fourth dropped; the last pixel of a
+            // row may end the file, so it is read by the byte.
+            for (int x = 0; x + 1 < w; ++x) {
+                uint32_t v;
+                memcpy(&v, in + 3 * x, sizeof v);
+                out[x] = v & 0x00FFFFFF;
+            }
+            out[w - 1] = PixelFromBgr(in + 3 * (w - 1));
         } else if (b.Bits == 32 || b.Bits == 16) {
             for (int x = 0; x < w; ++x) {
                 uint32_t v = b.Bits == 32 ? Little32(in + 4 * x) : Little16(in + 2 * x);
