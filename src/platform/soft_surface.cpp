@@ -24,7 +24,6 @@
 #include "soft_surface.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -173,17 +172,17 @@ SurfaceHandle PlatformCreateSurface(int width, int height) { return NewSurface(w
 
 // ---------------------------------------------------------------- pictures
 
-// The whole of a regular file in a new block of *capacity bytes (release it
-// with ReleaseBlock), read with one read; *size is the length read.
-// The file is opened without blocking and anything but a regular file (a
-// named pipe, a device, a folder) is refused, so a picture can never hang
-// the program. Null when it cannot be read.
-static unsigned char* ReadWholeFile(const char* hostPath, size_t* size, size_t* capacity) {
-    int fd = open(hostPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+// The whole of a game file in a new block of *capacity bytes (release it
+// with ReleaseBlock), read with one read; *size is the length read. Only a
+// regular file is read, and opening never waits (host.h), so a named pipe,
+// a device or a folder in a picture's place is simply unreadable.
+static unsigned char* ReadWholeFile(const char* path, size_t* size, size_t* capacity) {
+    FILE* file = OpenRegularGameFile(path);
+    if (!file) return nullptr;
+    int fd = fileno(file);
     unsigned char* data = nullptr;
     struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= PictureFileLimit) {
+    if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= PictureFileLimit) {
         size_t want = (size_t)info.st_size, got = 0;
         data = (unsigned char*)AllocateBlock(want);
         *capacity = want;
@@ -199,7 +198,7 @@ static unsigned char* ReadWholeFile(const char* hostPath, size_t* size, size_t* 
         }
         *size = got;
     }
-    close(fd);
+    fclose(file);
     return data;
 }
 
@@ -373,10 +372,9 @@ static void DecodeRuns(const unsigned char* data, size_t size, const BitmapLayou
 }
 
 SurfaceHandle PlatformLoadPicture(const char* path) {
-    char real[PATH_MAX];
-    if (!path || !ResolveGamePath(path, real, sizeof real)) return nullptr;
+    if (!path) return nullptr;
     size_t size = 0, capacity = 0;
-    unsigned char* data = ReadWholeFile(real, &size, &capacity);
+    unsigned char* data = ReadWholeFile(path, &size, &capacity);
     if (!data) return nullptr;
     BitmapLayout layout;
     PlatformSurface* s = ReadBitmapLayout(data, size, &layout) ? NewSurface(layout.Width, layout.Height) : nullptr;
