@@ -130,10 +130,16 @@ static void PrepareDecoder() {
 // their own and asked for huge pages: the kernel then clears them in large
 // pieces instead of taking a fault for every 4 KB page on first touch,
 // which is most of what loading the map picture costs.
+// Under AddressSanitizer every block comes from the checked heap.
 constexpr size_t HugeBlockBytes = (size_t)2 << 20;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t MappedBlockBytes = ~(size_t)0;
+#else
+constexpr size_t MappedBlockBytes = 2 * HugeBlockBytes;
+#endif
 
 static void* AllocateBlock(size_t bytes) {
-    if (bytes < 2 * HugeBlockBytes) return calloc(bytes, 1);
+    if (bytes < MappedBlockBytes) return calloc(bytes, 1);
     size_t rounded = (bytes + HugeBlockBytes - 1) / HugeBlockBytes * HugeBlockBytes;
     void* block = mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) return nullptr;
@@ -143,7 +149,7 @@ static void* AllocateBlock(size_t bytes) {
 
 static void ReleaseBlock(void* block, size_t bytes) {
     if (!block) return;
-    if (bytes < 2 * HugeBlockBytes) {
+    if (bytes < MappedBlockBytes) {
         free(block);
         return;
     }
