@@ -313,9 +313,10 @@ static int IsTemporaryName(const wchar_t* entry, const wchar_t* base) {
 
 // Removes the temporary files that earlier saves of the file at `path` left
 // behind when they were killed or the machine stopped. A save holds its
-// temporary file open without sharing it until it is complete, so a file
-// that can be deleted belongs to no save in progress; the delete of one that
-// is open fails and it stays.
+// temporary file open without sharing it while it writes it, so the delete
+// of a file in use fails and it stays. (A clean-up by another program that
+// falls into the moment between that save's close and its rename makes that
+// save fail and say so; the old file is kept.)
 static void RemoveStaleTemporaries(const wchar_t* path) {
     wchar_t pattern[LongPath];
     if (!JoinWide(pattern, LongPath, path, L".tmp*")) return;
