@@ -3,7 +3,7 @@
 // Platform:     POSIX with glibc iconv.
 // Limitations:  game paths longer than PATH_MAX are refused; the case-folding
 //               lookup folds ASCII letters only (game file names are ASCII).
-// Dependencies: libc (iconv, dirent, stat, rename, fsync).
+// Dependencies: libc (iconv, dirent, stat, rename, fsync, flock, getrandom).
 #include "host.h"
 #include "cp932.h"
 
@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <limits.h>
-#include <signal.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <strings.h>
