@@ -80,7 +80,8 @@ static int IsMainWindow(uint32_t windowId) { return Desktop.Window && windowId =
 
 // Copies the first width x height pixels of a surface into an SDL window and
 // shows them. The window's pixels normally have the surfaces' own layout, so
-// this is one copy per row; any other layout is converted.
+// this is one copy per row; any other layout is converted (with an alpha
+// channel, to opaque pixels).
 static void ShowSurface(SDL_Window* window, SurfaceHandle source, int width, int height) {
     SDL_Surface* target = window && source ? SDL_GetWindowSurface(window) : nullptr;
     if (!target) return;
@@ -92,7 +93,7 @@ static void ShowSurface(SDL_Window* window, SurfaceHandle source, int width, int
     SDL_LockSurface(target);
     const uint32_t* pixels = SoftPixels(source);
     uint32_t format = target->format->format;
-    if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    if (format == SDL_PIXELFORMAT_XRGB8888) {
         for (int y = 0; y < height; ++y)
             memcpy((unsigned char*)target->pixels + (size_t)y * target->pitch, pixels + (size_t)y * source->Width,
                    (size_t)width * 4);
@@ -156,11 +157,14 @@ int PlatformCreateMainWindow(int x, int y, int clientWidth, int clientHeight) {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
         SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-        // A plain software framebuffer: otherwise SDL may back the window with
-        // GL under X, which makes the window twice, loads a GL stack, delays
-        // the first frame and costs far more memory and time per frame.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
+        // Under X, the plain software framebuffer: otherwise SDL may back the
+        // window with GL, which makes the window twice, loads a GL stack,
+        // delays the first frame and costs far more memory and time per
+        // frame. (Other video drivers may have no plain framebuffer at all.)
+        // SDL reads the hint when the window's surface is first made.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         Desktop.VideoReady = 1;
     }
     Desktop.Window = SDL_CreateWindow("", x, y, clientWidth, clientHeight, SDL_WINDOW_HIDDEN);
