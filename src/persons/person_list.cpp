@@ -146,6 +146,11 @@ static int32_t LoyaltyColumn(int32_t p) {
     return target > 0 ? target : PersonTable[p][SuperiorId];
 }
 
+constexpr int32_t StandingLabelCount = sizeof StandingLabels / sizeof StandingLabels[0];
+constexpr int32_t RankLabelCount = sizeof RankLabels / sizeof RankLabels[0];
+constexpr int32_t GradeLabelCount = sizeof GradeLabels / sizeof GradeLabels[0];
+
+// A name cell in the small font: copied within its cell, as PutCell does.
 static void PutSmallName(int x, int y, const char* cell) {
     char text[CellTextCapacity];
     CopyCellText(text, sizeof text, cell, NameCellBytes);
@@ -167,13 +172,13 @@ static void DrawValue(const ListColumn& column, const int32_t* entry, int y) {
         if (InRange(row[column.Field], CastleRowsInUse)) PutName(BackBuffer, x, y, CastleTable.Name[row[column.Field]]);
         break;
     case ShowsStanding:
-        if (InRange(row[column.Field], 5)) PutName(BackBuffer, x, y, StandingLabels[row[column.Field]]);
+        if (InRange(row[column.Field], StandingLabelCount)) PutName(BackBuffer, x, y, StandingLabels[row[column.Field]]);
         break;
     case ShowsRank:
-        if (InRange(row[column.Field], 7)) PutName(BackBuffer, x, y, RankLabels[row[column.Field]]);
+        if (InRange(row[column.Field], RankLabelCount)) PutName(BackBuffer, x, y, RankLabels[row[column.Field]]);
         break;
     case ShowsGrade:
-        if (InRange(row[column.Field], 16))
+        if (InRange(row[column.Field], GradeLabelCount))
             PutCell(BackBuffer, x, y, GradeLabels[row[column.Field]], (int)sizeof GradeLabels[0]);
         break;
     case ShowsLoyalty: {

@@ -13,11 +13,12 @@
 
 namespace reference {
 
-// The number a key compares (larger first unless *smallerFirst), or -1 when
-// the key compares names; 0 keys compare nothing.
 enum { ComparesNothing = 0, ComparesNumber = 1, ComparesName = 2 };
 
+// What a key compares: a number (*field the PersonTable field, when it is
+// one; larger first unless *smallerFirst), a name, or nothing (no such key).
 inline int KeyKind(int32_t key, int* field, bool* smallerFirst) {
+    // -1: not a plain field; -2: no such key.
     static const int Fields[PersonSortKeys] = {
         -1, -2, FactionId, LocationCastleId, Standing, -1, Command, Valor, Strategy, Politics,
         InfantryGrade, CavalryGrade, ArcheryGrade, GunGrade, NavyGrade, MartialArts, -1, -1, -1, -2,
