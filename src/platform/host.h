@@ -62,6 +62,12 @@ enum WriteResult {
 // removed.
 WriteResult WriteGameFile(const char* path, const void* source, size_t bytes);
 
+// The checks WriteGameFile makes before it writes anything: WriteOk when the
+// path names a regular file that can be written, or nothing (a new file);
+// WriteCannotOpen otherwise. Lets a caller that writes a set of files find
+// a file that would refuse before it writes any of them.
+WriteResult CheckGameFileWritable(const char* path);
+
 // Test hook: the next `count` calls of WriteGameFile fail with WriteFailed
 // after creating their temporary file (as a full disk would). 0 turns it off.
 void SimulateWriteFailures(int count);

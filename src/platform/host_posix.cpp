@@ -382,30 +382,45 @@ static void FlushFolder(const char* folder) {
     close(fd);
 }
 
-WriteResult WriteGameFile(const char* path, const void* source, size_t bytes) {
-    char real[PATH_MAX];
-    if (!ResolveGamePath(path, real, sizeof real)) return WriteCannotOpen;
+// The file a save of path replaces: the game path resolved and its links
+// followed, split into folder and name, and whether it exists (with its
+// status). 0 when nothing may be written there: the target must be a regular
+// file (never a folder, a named pipe or a device) that can be written, that
+// is, it must open for writing and carry a write permission (a read-only
+// file stays untouched even for a privileged user, as on the game's home
+// system), or not exist yet.
+static int PrepareTarget(const char* path, char (&real)[PATH_MAX], char (&target)[PATH_MAX],
+                         char (&folder)[PATH_MAX], const char** name, struct stat* info, int* exists) {
+    if (!ResolveGamePath(path, real, sizeof real)) return 0;
     // A symbolic link stays a link: the file it names is replaced.
-    char target[PATH_MAX];
-    if (!FollowLinks(real, target, sizeof target)) return WriteCannotOpen;
-    char folder[PATH_MAX];
-    const char* name = nullptr;
-    if (!SplitPath(target, folder, sizeof folder, &name) || !name[0]) return WriteCannotOpen;
-
-    // The target must be a regular file (never a folder, a named pipe or a
-    // device) that can be written: it must open for writing and carry a write
-    // permission (a read-only file stays untouched even for a privileged
-    // user, as on the game's home system).
-    struct stat info;
-    int exists = lstat(target, &info) == 0;
-    if (!exists && errno != ENOENT) return WriteCannotOpen;
-    if (exists) {
-        if (!S_ISREG(info.st_mode)) return WriteCannotOpen;
-        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return WriteCannotOpen;
+    if (!FollowLinks(real, target, sizeof target)) return 0;
+    if (!SplitPath(target, folder, sizeof folder, name) || !(*name)[0]) return 0;
+    *exists = lstat(target, info) == 0;
+    if (!*exists && errno != ENOENT) return 0;
+    if (*exists) {
+        if (!S_ISREG(info->st_mode)) return 0;
+        if ((info->st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return 0;
         int probe = OpenRegular(target, O_WRONLY);
-        if (probe < 0) return WriteCannotOpen;
+        if (probe < 0) return 0;
         close(probe);
     }
+    return 1;
+}
+
+WriteResult CheckGameFileWritable(const char* path) {
+    char real[PATH_MAX], target[PATH_MAX], folder[PATH_MAX];
+    const char* name = nullptr;
+    struct stat info;
+    int exists = 0;
+    return PrepareTarget(path, real, target, folder, &name, &info, &exists) ? WriteOk : WriteCannotOpen;
+}
+
+WriteResult WriteGameFile(const char* path, const void* source, size_t bytes) {
+    char real[PATH_MAX], target[PATH_MAX], folder[PATH_MAX];
+    const char* name = nullptr;
+    struct stat info;
+    int exists = 0;
+    if (!PrepareTarget(path, real, target, folder, &name, &info, &exists)) return WriteCannotOpen;
 
     // Left-overs of killed saves: next to the target, and next to the link,
     // where older versions wrote them.

@@ -381,47 +381,63 @@ static void FlushFolder(const wchar_t* path) {
     CloseHandle(handle);
 }
 
-WriteResult WriteGameFile(const char* path, const void* source, size_t bytes) {
-    wchar_t named[MAX_PATH];
-    if (!WideGamePath(path, named)) return WriteCannotOpen;
-    wchar_t target[LongPath];
+// The file a save of path replaces, and whether it exists with the
+// attributes the new file takes over. 0 when nothing may be written there.
+//
+// The target must be a file on a disk (never a folder, a pipe or a device)
+// that can be written: not read-only, and it must open for writing (another
+// program may hold it locked). The open follows a symbolic link; the file it
+// finally names is the one replaced, and the link stays. A link that names
+// nothing is not written through.
+static int PrepareTarget(const char* path, wchar_t (&named)[MAX_PATH], wchar_t (&target)[LongPath], DWORD* kept,
+                         int* exists) {
+    if (!WideGamePath(path, named)) return 0;
     wcscpy(target, named);
-
-    // The target must be a file on a disk (never a folder, a pipe or a
-    // device) that can be written: not read-only, and it must open for
-    // writing (another program may hold it locked). The open follows a
-    // symbolic link; the file it finally names is the one replaced, and the
-    // link stays. A link that names nothing is not written through.
     DWORD attributes = GetFileAttributesW(named);
     HANDLE probe = CreateFileW(named, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    int exists = probe != INVALID_HANDLE_VALUE;
-    DWORD kept = 0;  // attributes the new file takes over
-    if (!exists) {
+    *exists = probe != INVALID_HANDLE_VALUE;
+    *kept = 0;
+    if (!*exists) {
         // Only a name with nothing there is a new file; a link that names
         // nothing is refused (Windows shows its attributes).
         DWORD error = GetLastError();
-        if (attributes != INVALID_FILE_ATTRIBUTES || error != ERROR_FILE_NOT_FOUND) return WriteCannotOpen;
-    } else {
-        BY_HANDLE_FILE_INFORMATION information;
-        int usable = IsDiskFile(probe) && GetFileInformationByHandle(probe, &information) &&
-                     !(information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) &&
-                     !(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY));
-        if (usable) {
-            kept = information.dwFileAttributes &
-                   (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
-            // The path of the file itself. Asked for every file, not only for
-            // what the system marks as a link: under Wine a Linux symbolic
-            // link looks like a plain file. A link is never replaced by name.
-            DWORD length = GetFinalPathNameByHandleW(probe, target, LongPath, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-            if (length == 0 || length >= LongPath) {
-                wcscpy(target, named);
-                usable = attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-            }
-        }
-        CloseHandle(probe);
-        if (!usable) return WriteCannotOpen;
+        return attributes == INVALID_FILE_ATTRIBUTES && error == ERROR_FILE_NOT_FOUND;
     }
+    BY_HANDLE_FILE_INFORMATION information;
+    int usable = IsDiskFile(probe) && GetFileInformationByHandle(probe, &information) &&
+                 !(information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) &&
+                 !(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY));
+    if (usable) {
+        *kept = information.dwFileAttributes &
+                (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+        // The path of the file itself. Asked for every file, not only for
+        // what the system marks as a link: under Wine a Linux symbolic link
+        // looks like a plain file. A link is never replaced by name.
+        DWORD length = GetFinalPathNameByHandleW(probe, target, LongPath, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0 || length >= LongPath) {
+            wcscpy(target, named);
+            usable = attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+        }
+    }
+    CloseHandle(probe);
+    return usable;
+}
+
+WriteResult CheckGameFileWritable(const char* path) {
+    wchar_t named[MAX_PATH];
+    wchar_t target[LongPath];
+    DWORD kept = 0;
+    int exists = 0;
+    return PrepareTarget(path, named, target, &kept, &exists) ? WriteOk : WriteCannotOpen;
+}
+
+WriteResult WriteGameFile(const char* path, const void* source, size_t bytes) {
+    wchar_t named[MAX_PATH];
+    wchar_t target[LongPath];
+    DWORD kept = 0;  // attributes the new file takes over
+    int exists = 0;
+    if (!PrepareTarget(path, named, target, &kept, &exists)) return WriteCannotOpen;
 
     // Left-overs of killed saves: next to the target, and next to the link,
     // where older versions wrote them.

@@ -109,32 +109,43 @@ static void MergePerson(int p) {
     memcpy(ScenarioTables.Skill[p], PersonSkillTable[p], PersonSkillSlotsInUse * sizeof(int32_t));
 }
 
-void MergeIntoScenario() {
+int MergeIntoScenario() {
     const int32_t scenario = ScenarioNumber;
     if (scenario < 0 || scenario > LargestScenarioNumber) {
         ShowMessage(MissingFileText);
-        return;
+        return 0;
     }
     for (int i = 0; i < ScenarioFileCount; ++i) {
         if (!ReadScenarioFile(ScenarioFiles[i], scenario)) {
             ShowMessage(MissingFileText);
-            return;
+            return 0;
         }
     }
 
     // Rows 0, 2000 and 2001 keep what the scenario files hold.
     for (int p = 1; p < PersonCount; ++p) MergePerson(p);
 
+    // The merge reads the scenario as it finds it: a set of which only some
+    // files were written would merge wrongly the next time (slots new in
+    // the written files look occupied). So every file is checked before any
+    // is written, and a file that would refuse stops the whole set.
+    char paths[ScenarioFileCount][32];
     for (int i = 0; i < ScenarioFileCount; ++i) {
-        char path[32];
-        ScenarioFilePath(path, scenario, ScenarioFiles[i].Name);
-        WriteResult result = WriteGameFile(path, ScenarioFiles[i].Buffer, ScenarioFiles[i].Bytes);
+        ScenarioFilePath(paths[i], scenario, ScenarioFiles[i].Name);
+        if (CheckGameFileWritable(paths[i]) != WriteOk) {
+            ShowMessage(MissingFileText);
+            return 0;
+        }
+    }
+    for (int i = 0; i < ScenarioFileCount; ++i) {
+        WriteResult result = WriteGameFile(paths[i], ScenarioFiles[i].Buffer, ScenarioFiles[i].Bytes);
         if (result != WriteOk) {
             // The file keeps its old content; the ones after it are not written.
             ShowMessage(result == WriteCannotOpen ? MissingFileText : WriteFailedText);
-            return;
+            return 0;
         }
     }
+    return 1;
 }
 
 // The editor's person files that have a scenario counterpart, in order.
@@ -168,7 +179,8 @@ void ApplyToScenario() {
     if (PlatformMessageBox("変更内容を既存のシナリオに反映してもよろしいですか？", Caption, MessageBoxYesNo) != AnswerYes)
         return;
     ScenarioNumber = 1;
-    MergeIntoScenario();
-    ShowMessage("完了");
+    // "完了" only when the scenario was written: after an error it would
+    // tell the user that a failed application went through.
+    if (MergeIntoScenario()) ShowMessage("完了");
     ScenarioNumber = 1;
 }

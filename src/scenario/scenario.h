@@ -26,9 +26,9 @@ struct ScenarioTableData {
 extern ScenarioTableData ScenarioTables;
 
 // Asks "変更内容を既存のシナリオに反映してもよろしいですか？" (caption "確認",
-// Yes/No). On Yes sets ScenarioNumber to 1, runs MergeIntoScenario and then
-// shows "完了", whether or not the merge stopped on an error. On No nothing
-// is read, written or shown.
+// Yes/No). On Yes sets ScenarioNumber to 1, runs MergeIntoScenario and,
+// when it wrote the scenario, shows "完了" (after an error, only the error's
+// message is shown). On No nothing is read, written or shown.
 // When any of data00..data04 was not read at start-up (PersonFileRead), its
 // table is blank: instead of the question one message names those files, and
 // nothing is read or written. (data05 has no scenario counterpart.)
@@ -36,8 +36,10 @@ void ApplyToScenario();
 
 // Reads the five files of scenario ScenarioNumber into ScenarioTables, merges
 // persons 1..1999 of the editor's tables into them and writes all five back.
-// A file that cannot be read stops before anything is written; a file that
-// cannot be written stops the writing there (the files before it keep their
-// new content, it and the ones after it their old). Each failure shows one
-// message box with the caption "確認".
-void MergeIntoScenario();
+// A file that cannot be read, or one that could not be written (read-only,
+// not a regular file), stops before anything is written; a write that fails
+// on the way (a full disk) stops the writing there (the files before it keep
+// their new content, it and the ones after it their old). Each failure shows
+// one message box with the caption "確認". Returns 1 when all five files
+// were written, else 0.
+int MergeIntoScenario();

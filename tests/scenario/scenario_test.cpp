@@ -327,7 +327,8 @@ TEST_F(Scenario, AMissingFileStopsBeforeAnythingIsWritten) {
 
         Apply(AnswerYes);
 
-        EXPECT_EQ(Question + "|ファイルがありません|完了", Boxes());
+        // The error is told, and no "完了" follows a failed application.
+        EXPECT_EQ(Question + "|ファイルがありません", Boxes());
         for (int i = 0; i < 5; ++i)
             if (i != missing) ExpectUntouched(i);
         EXPECT_EQ("<missing>", Slurp(FilePath("sdata/sdata1", missing)));
@@ -336,24 +337,37 @@ TEST_F(Scenario, AMissingFileStopsBeforeAnythingIsWritten) {
     HeadlessReset();
     ASSERT_EQ(0, system("rm -rf sdata"));
     Apply(AnswerYes);
-    EXPECT_EQ(Question + "|ファイルがありません|完了", Boxes());
+    EXPECT_EQ(Question + "|ファイルがありません", Boxes());
     EXPECT_EQ("", Listing("."));
 }
 
-TEST_F(Scenario, AReadOnlyFileStopsTheWritingThere) {
-    WriteScenarioFolder("sdata/sdata1", Original);
-    ASSERT_EQ(0, chmod("sdata/sdata1/sdata03.dat", 0444));
+// A set of which only some files were written would merge wrongly the next
+// time (slots new in the written files look occupied, so game persons added
+// there never get their names): a file that would refuse stops the whole
+// set before anything is written, and the retry is a clean application.
+TEST_F(Scenario, AFileThatWouldRefuseStopsBeforeAnythingIsWritten) {
+    for (int refusing : {0, 1, 3, 4}) {
+        SCOPED_TRACE(FileNames[refusing]);
+        HeadlessReset();
+        WriteScenarioFolder("sdata/sdata1", Original);
+        ASSERT_EQ(0, chmod(FilePath("sdata/sdata1", refusing).c_str(), 0444));
 
-    Apply(AnswerYes);
+        Apply(AnswerYes);
 
-    EXPECT_EQ(Question + "|ファイルがありません|完了", Boxes());
-    ReadResult();
-    EXPECT_EQ(PersonTable[20][Command], Result.Person[20][Command]);  // sdata00..02 written
-    EXPECT_EQ(0, memcmp(SurnameTable[1400], Result.Surname[1400], 32));
-    EXPECT_EQ(0, memcmp(GivenNameTable[1400], Result.GivenName[1400], 32));
-    ExpectUntouched(3);
-    ExpectUntouched(4);
-    EXPECT_EQ("sdata00.dat,sdata01.dat,sdata02.dat,sdata03.dat,sdata04.dat", Listing("sdata/sdata1"));
+        EXPECT_EQ(Question + "|ファイルがありません", Boxes());
+        for (int i = 0; i < 5; ++i) ExpectUntouched(i);
+        EXPECT_EQ("sdata00.dat,sdata01.dat,sdata02.dat,sdata03.dat,sdata04.dat", Listing("sdata/sdata1"));
+
+        // Once the file can be written, the application goes through whole.
+        ASSERT_EQ(0, chmod(FilePath("sdata/sdata1", refusing).c_str(), 0644));
+        HeadlessReset();
+        Apply(AnswerYes);
+        EXPECT_EQ(Question + "|完了", Boxes());
+        ReadResult();
+        EXPECT_EQ(PersonTable[20][Command], Result.Person[20][Command]);
+        EXPECT_EQ(0, memcmp(SurnameTable[1400], Result.Surname[1400], 32));
+        EXPECT_EQ(0, memcmp(GivenNameTable[1400], Result.GivenName[1400], 32));
+    }
 }
 
 TEST_F(Scenario, AFailedWriteIsReportedAndStopsTheWriting) {
@@ -362,7 +376,7 @@ TEST_F(Scenario, AFailedWriteIsReportedAndStopsTheWriting) {
 
     Apply(AnswerYes);
 
-    EXPECT_EQ(Question + "|書き込みに失敗しました|完了", Boxes());
+    EXPECT_EQ(Question + "|書き込みに失敗しました", Boxes());
     for (int i = 0; i < 5; ++i) ExpectUntouched(i);
     EXPECT_EQ("sdata00.dat,sdata01.dat,sdata02.dat,sdata03.dat,sdata04.dat", Listing("sdata/sdata1"));
 }
