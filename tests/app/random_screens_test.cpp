@@ -1,0 +1,481 @@
+// Every screen under random data: the global tables filled with random
+// bytes, values far outside every table (negative ones, INT32_MIN and
+// INT32_MAX among them) and name cells without terminators; each screen then
+// run on the headless backend with a random script of mouse moves, clicks,
+// keys, typed texts and answers (never a Yes), in many seeded rounds. No
+// screen may read or write out of bounds (the sanitizer build checks every
+// access), crash, keep a picture it loaded, return what it never offered,
+// write a table it does not own, or write a file: the game folder is the
+// same byte for byte afterwards.
+#include <filesystem>
+#include <map>
+
+#include "app/main_menu.h"
+#include "browsers/browsers.h"
+#include "castlemap/castle_map.h"
+#include "demo_game.h"
+#include "persons/person_editor.h"
+#include "persons/person_list.h"
+#include "persons/pickers.h"
+#include "persons/portrait.h"
+#include "shell/value_editor.h"
+#include "shell_fixture.h"
+#include "tables/tables.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int Rounds = 12;
+#else
+constexpr int Rounds = 30;
+#endif
+constexpr uint64_t FirstSeed = 1700;
+
+// ---------------------------------------------------------------- random values
+
+struct Random {
+    uint64_t State;
+};
+uint64_t Next(Random& r) {  // splitmix64
+    uint64_t z = (r.State += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+int32_t Below(Random& r, int32_t n) { return n > 0 ? (int32_t)(Next(r) % (uint64_t)n) : 0; }
+bool Chance(Random& r, int percent) { return Below(r, 100) < percent; }
+
+// The sizes of every table and label list, and the extremes, each ±1: the
+// values at which a missing range check reads outside.
+const int32_t Bounds[] = {0,   1,   2,   5,   6,   7,   8,    9,    10,   15,   16,        33,
+                          34,  40,  49,  50,  52,  80,  99,   150,  200,  202,  300,       302,
+                          349, 350, 352, 400, 1399, 1400, 1499, 1500, 1999, 2000, 2001, 2002,
+                          9999, 10000, 65535};
+const int32_t Extremes[] = {INT32_MIN, INT32_MIN + 1, INT32_MAX, INT32_MAX - 1, -1, -2, -100000};
+
+// How far a round strays from sound data: 0 mostly values in range (so
+// lists fill and the screens lead deep), 1 a mixture, 2 mostly wild.
+int32_t RandomValue(Random& r, int wildness) {
+    const int roll = Below(r, 100);
+    const int small = wildness == 0 ? 70 : wildness == 1 ? 40 : 15;
+    if (roll < small) return Below(r, 20) - 1;
+    if (roll < small + 20) {
+        const int32_t bound = Bounds[Below(r, (int32_t)(sizeof Bounds / sizeof Bounds[0]))];
+        return (int32_t)((uint32_t)bound + (uint32_t)(Below(r, 3) - 1)) * (Chance(r, 15) ? -1 : 1);
+    }
+    if (roll < small + 30) return Extremes[Below(r, (int32_t)(sizeof Extremes / sizeof Extremes[0]))];
+    return (int32_t)(uint32_t)Next(r);
+}
+
+// Small tables value by value; the three 16 MB matrices from a pool of such
+// values, which is quicker and as varied.
+void FillInts(int32_t* ints, size_t count, Random& r, int wildness) {
+    if (count < 1000000) {
+        for (size_t i = 0; i < count; ++i) ints[i] = RandomValue(r, wildness);
+        return;
+    }
+    static int32_t pool[4096];
+    for (int32_t& value : pool) value = RandomValue(r, wildness);
+    for (size_t i = 0; i + 1 < count; i += 2) {
+        const uint64_t pick = Next(r);
+        ints[i] = pool[pick & 4095];
+        ints[i + 1] = pool[(pick >> 32) & 4095];
+    }
+    ints[count - 1] = pool[Next(r) & 4095];
+}
+
+// A cell of text: often without a terminator, with random bytes, or ending
+// in the first byte of a double-byte character; else a short text.
+void FillCell(char* cell, size_t bytes, Random& r, int wildness) {
+    const int roll = Below(r, 100);
+    if (roll < 10 * wildness + 10) {
+        for (size_t i = 0; i < bytes; ++i) cell[i] = (char)(1 + Below(r, 255));  // no terminator
+        return;
+    }
+    memset(cell, 0, bytes);
+    const size_t length = (size_t)Below(r, (int32_t)bytes);
+    for (size_t i = 0; i < length; ++i) {
+        if (roll < 50) {
+            cell[i] = (char)(1 + Below(r, 255));
+        } else if (i + 1 < length) {
+            cell[i++] = (char)(0x88 + Below(r, 0x10));  // a kanji's two bytes
+            cell[i] = (char)(0x40 + Below(r, 0x3F));
+        } else {
+            cell[i] = (char)(Chance(r, 50) ? 0x82 : 'a');  // last: a lone lead byte or a letter
+        }
+    }
+}
+void FillCells(char* cells, size_t count, size_t cellBytes, Random& r, int wildness) {
+    for (size_t i = 0; i < count; ++i) FillCell(cells + i * cellBytes, cellBytes, r, wildness);
+}
+#define FILL_INTS(table) FillInts((int32_t*)(table), sizeof(table) / sizeof(int32_t), r, wildness)
+#define FILL_CELLS(table) \
+    FillCells((char*)(table), sizeof(table) / sizeof((table)[0]), sizeof((table)[0]), r, wildness)
+
+// Every table a screen reads.
+void FillTables(Random& r, int wildness) {
+    FILL_INTS(PersonTable);
+    FILL_CELLS(SurnameTable);
+    FILL_CELLS(GivenNameTable);
+    FILL_CELLS(FullNameTable);
+    FILL_INTS(PersonSkillTable);
+    FILL_INTS(PersonItemTable);
+    FILL_INTS(AffinityMatrix);
+    FILL_INTS(KinshipMatrix);
+    FILL_INTS(AcquaintanceMatrix);
+    KinshipMatrixWritten = AcquaintanceMatrixWritten = 1;
+    FILL_CELLS(KinshipLabel);
+    FILL_CELLS(SkillTable.Name);
+    FILL_INTS(SkillTable.Param);
+    FILL_CELLS(ItemTable.Name);
+    FILL_INTS(ItemTable.Param);
+    FILL_CELLS(EffectTable.Name);
+    FILL_INTS(EffectTable.Param);
+    FILL_CELLS(FormationTable.Name);
+    FILL_INTS(FormationTable.Param);
+    FILL_CELLS(CastleTable.Name);
+    FILL_INTS(CastleTable.Param);
+    FILL_INTS(CastleMatrix);
+    FILL_CELLS(FactionNameTable);
+    FILL_CELLS(GradeLabels);
+    FILL_CELLS(StandingLabels);
+    FILL_CELLS(RankLabels);
+    ListRebuildFlag = Below(r, 2);
+    // The map view is the picker's own state and always within its limits.
+    MapScrollX = Below(r, MapScrollXLimit + 1);
+    MapScrollY = Below(r, MapScrollYLimit + 1);
+}
+
+// ---------------------------------------------------------------- random scripts
+
+const char* const Keys[] = {"left", "right", "up", "down", "return", "back", "escape", "space", "minus",
+                            "control", "z", "x", "0", "1", "2", "5", "9"};
+const char* const Texts[] = {"", "a", "abcdefghijklmnopqrstuvwxyz0123456789", u8"武田", u8"信玄",
+                             u8"あいうえおかきくけこさしすせそ", u8"－－－", "%s%n", u8"ｱｲｳ"};
+
+// Mouse moves mostly onto the rows where buttons sit, clicks and keys, now
+// and then a text for the next prompt, a cancel, an answer other than Yes.
+std::string RandomScript(Random& r, int steps) {
+    std::string script;
+    for (int i = 0; i < steps; ++i) {
+        const int roll = Below(r, 100);
+        if (roll < 30) {
+            const int x = Chance(r, 3) ? Below(r, 65536) : Below(r, ScreenWidth);
+            const int y = Chance(r, 3) ? Below(r, 65536) : Chance(r, 80) ? 10 * Below(r, 48) + 5 : Below(r, ScreenHeight);
+            script += MoveTo(x, y);
+        } else if (roll < 62) {
+            script += Key("lbutton");
+        } else if (roll < 67) {
+            script += Key("rbutton");
+        } else if (roll < 85) {
+            script += Key(Keys[Below(r, (int32_t)(sizeof Keys / sizeof Keys[0]))]);
+        } else if (roll < 89) {
+            script += "down lbutton\nframes " + std::to_string(1 + Below(r, 4)) + "\nup lbutton\nframes 1\n";
+        } else if (roll < 94) {
+            script += std::string("text ") + Texts[Below(r, (int32_t)(sizeof Texts / sizeof Texts[0]))] + "\n";
+        } else if (roll < 96) {
+            script += "cancel-text\n";
+        } else {
+            static const char* const Answers[] = {"no", "ok", "cancel"};
+            script += std::string("answer ") + Answers[Below(r, 3)] + "\n";
+        }
+    }
+    return script;
+}
+
+// ---------------------------------------------------------------- the game folder
+
+// Every file under a folder with its bytes.
+std::map<std::string, std::vector<char>> FilesUnder(const std::string& folder) {
+    std::map<std::string, std::vector<char>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().string()] = ReadBytes(entry.path().string());
+    return files;
+}
+
+// ---------------------------------------------------------------- the screens
+
+PersonListEntry People[PersonListCapacity];
+BrowserEntry Entries[SkillListCapacity];
+BrowserPage Page;
+
+// A list handed to a screen: mostly ids of table rows, ended by a 0 or by
+// whatever ends it. A caller keeps the page within the list and sets the
+// last page from its length; SoundPage says whether this one did, or
+// handed over whatever it had.
+bool SoundPage;
+void FillEntries(int32_t* entries, int count, int perPage, Random& r, int wildness) {
+    const int length = Below(r, count + 1);
+    for (int i = 0; i < count; ++i) {
+        int32_t* entry = entries + (size_t)i * BrowserEntryInts;
+        for (int k = 0; k < BrowserEntryInts; ++k) entry[k] = RandomValue(r, wildness);
+        if (i < length && Chance(r, 90)) entry[0] = 1 + Below(r, PersonCount - 1);
+        if (i == length) entry[0] = 0;
+    }
+    int listed = 0;
+    while (listed < count && entries[(size_t)listed * BrowserEntryInts] > 0) ++listed;
+    SoundPage = Chance(r, 70);
+    Page.LastPage = SoundPage ? (listed > 0 ? (listed - 1) / perPage : 0) : RandomValue(r, 2);
+    Page.Page = SoundPage ? Below(r, Page.LastPage + 1) : RandomValue(r, 2);
+}
+
+bool Listed(const int32_t* entries, int count, int32_t id) {
+    for (int i = 0; i < count; ++i) {
+        const int32_t here = entries[(size_t)i * BrowserEntryInts];
+        if (here <= 0) return false;
+        if (here == id) return true;
+    }
+    return false;
+}
+
+// The person tables as a screen found them, to see what it wrote.
+struct PersonTablesCopy {
+    int32_t Person[PersonRows][PersonFields];
+    char Surname[PersonRows][NameCellBytes];
+    char GivenName[PersonRows][NameCellBytes];
+    int32_t Skill[PersonRows][PersonSkillSlots];
+    int32_t Item[PersonRows][PersonItemSlots];
+};
+PersonTablesCopy Before;
+void KeepPersonTables() {
+    memcpy(Before.Person, PersonTable, sizeof PersonTable);
+    memcpy(Before.Surname, SurnameTable, sizeof SurnameTable);
+    memcpy(Before.GivenName, GivenNameTable, sizeof GivenNameTable);
+    memcpy(Before.Skill, PersonSkillTable, sizeof PersonSkillTable);
+    memcpy(Before.Item, PersonItemTable, sizeof PersonItemTable);
+}
+// The rows of the person tables that differ from the copy.
+std::vector<int> ChangedPersonRows() {
+    std::vector<int> rows;
+    for (int p = 0; p < PersonRows; ++p)
+        if (memcmp(Before.Person[p], PersonTable[p], sizeof PersonTable[p]) ||
+            memcmp(Before.Surname[p], SurnameTable[p], NameCellBytes) ||
+            memcmp(Before.GivenName[p], GivenNameTable[p], NameCellBytes) ||
+            memcmp(Before.Skill[p], PersonSkillTable[p], sizeof PersonSkillTable[p]) ||
+            memcmp(Before.Item[p], PersonItemTable[p], sizeof PersonItemTable[p]))
+            rows.push_back(p);
+    return rows;
+}
+bool NothingWritten() { return ChangedPersonRows().empty(); }
+bool OnlyRowWritten(int32_t p) {
+    const std::vector<int> rows = ChangedPersonRows();
+    return rows.empty() || (rows.size() == 1 && rows[0] == p);
+}
+
+int32_t RandomPersonId(Random& r) {
+    return Chance(r, 70) ? 1 + Below(r, PersonCount - 1) : RandomValue(r, 2);
+}
+
+// One screen: sets up what its caller would, runs it, checks what it
+// returned and wrote. The text names the case in a failure.
+struct Screen {
+    const char* Name;
+    void (*Run)(Random& r, int wildness, const std::string& where);
+};
+
+const Screen Screens[] = {
+    {"main menu", [](Random&, int, const std::string&) { MainMenu(); }},
+    {"人物編集", [](Random&, int, const std::string&) { EditPersons(); }},
+    {"person list",
+     [](Random& r, int wildness, const std::string& where) {
+         FillEntries(&People[0][0], PersonListCapacity, PersonListRowsPerPage, r, wildness);
+         int32_t view = Chance(r, 70) ? Below(r, PersonListViews) : RandomValue(r, 2);
+         KeepPersonTables();
+         const int32_t chosen = BrowsePersons(People, &Page, &view);
+         EXPECT_TRUE(chosen == 0 || (IsPersonIndex(chosen) && (!SoundPage || Listed(&People[0][0], PersonListCapacity, chosen))))
+             << where << chosen;
+         EXPECT_TRUE(NothingWritten()) << where;
+     }},
+    {"person editor",
+     [](Random& r, int, const std::string& where) {
+         CurrentPersonId = RandomPersonId(r);
+         const int32_t edited = CurrentPersonId;
+         KeepPersonTables();
+         EditPerson();
+         EXPECT_TRUE(OnlyRowWritten(edited >= 1 && edited < PersonCount ? edited : -1)) << where << edited;
+     }},
+    {"parent picker",
+     [](Random& r, int, const std::string& where) {
+         CurrentPersonId = RandomPersonId(r);
+         const int32_t sexes[] = {0, 1, AnySex, RandomValue(r, 2)};
+         const int32_t sex = sexes[Below(r, 4)];
+         KeepPersonTables();
+         const int32_t chosen = PickPerson(sex);
+         EXPECT_TRUE(chosen == 0 || (IsPersonIndex(chosen) && chosen < PersonCount && chosen != CurrentPersonId &&
+                                     PersonTable[chosen][BirthYear] > 0 &&
+                                     (sex == AnySex || PersonTable[chosen][Sex] == sex)))
+             << where << chosen;
+         EXPECT_TRUE(NothingWritten()) << where;
+     }},
+    {"formation picker",
+     [](Random&, int, const std::string& where) {
+         KeepPersonTables();
+         const int32_t chosen = PickFormation();
+         EXPECT_TRUE(chosen == 0 ||
+                     (chosen > 0 && chosen < FormationRowsInUse && FormationTable.Param[chosen][UnitPriority] > 0))
+             << where << chosen;
+         EXPECT_TRUE(NothingWritten()) << where;
+     }},
+    {"skills panel",
+     [](Random& r, int, const std::string& where) {
+         CurrentPersonId = RandomPersonId(r);
+         const int32_t edited = CurrentPersonId;
+         KeepPersonTables();
+         EditSkills();
+         EXPECT_TRUE(OnlyRowWritten(edited >= 0 && edited < PersonRows ? edited : -1)) << where << edited;
+         for (int slot = SkillsPanelSlots; slot < PersonSkillSlots && edited >= 0 && edited < PersonRows; ++slot) {
+             EXPECT_EQ(PersonSkillTable[edited][slot], Before.Skill[edited][slot]) << where << slot;
+         }
+     }},
+    {"skill picker",
+     [](Random& r, int, const std::string& where) {
+         const int32_t category = Chance(r, 80) ? Below(r, 3) : RandomValue(r, 2);
+         KeepPersonTables();
+         const int32_t chosen = PickSkill(category);
+         EXPECT_TRUE(chosen == 0 || (chosen > 0 && chosen < SkillRowsInUse && SkillTable.Param[chosen][SkillRank] != 0 &&
+                                     SkillTable.Param[chosen][SkillEffect1] > 0))
+             << where << chosen;
+         EXPECT_TRUE(NothingWritten()) << where;
+     }},
+    {"skill list",
+     [](Random& r, int wildness, const std::string& where) {
+         FillEntries(&Entries[0][0], SkillListCapacity, SkillsPerPage, r, wildness);
+         for (auto& entry : Entries)
+             if (entry[0] > 0 && Chance(r, 90)) entry[0] = 1 + (entry[0] - 1) % (SkillRows - 1);
+         KeepPersonTables();
+         const int32_t chosen = BrowseSkills(Entries, &Page);
+         EXPECT_TRUE(chosen == 0 ||
+                     (chosen > 0 && chosen < SkillRows && (!SoundPage || Listed(&Entries[0][0], SkillListCapacity, chosen))))
+             << where << chosen;
+         EXPECT_TRUE(NothingWritten()) << where;
+     }},
+    {"formation list",
+     [](Random& r, int wildness, const std::string& where) {
+         FillEntries(&Entries[0][0], FormationListCapacity, FormationsPerPage, r, wildness);
+         for (int i = 0; i < FormationListCapacity; ++i) {
+             if (Entries[i][0] > 0 && Chance(r, 90)) Entries[i][0] = 1 + (Entries[i][0] - 1) % (FormationRows - 1);
+             if (Chance(r, 50)) Entries[i][1] = 0;
+         }
+         KeepPersonTables();
+         const int32_t chosen = BrowseFormations(Entries, &Page);
+         bool enabled = false;
+         for (int i = 0; i < FormationListCapacity && Entries[i][0] > 0; ++i)
+             if (Entries[i][0] == chosen && Entries[i][1] == 0) enabled = true;
+         EXPECT_TRUE(chosen == 0 || (chosen > 0 && chosen < FormationRows && (!SoundPage || enabled))) << where << chosen;
+         EXPECT_TRUE(NothingWritten()) << where;
+     }},
+    {"portraits",
+     [](Random&, int, const std::string& where) {
+         KeepPersonTables();
+         const int32_t chosen = PickPortrait();
+         EXPECT_TRUE(chosen >= 0 && chosen <= PortraitCount) << where << chosen;
+         EXPECT_TRUE(NothingWritten()) << where;
+     }},
+    {"castle map",
+     [](Random&, int, const std::string& where) {
+         KeepPersonTables();
+         const int32_t chosen = PickCastleOnMap();
+         EXPECT_TRUE(chosen == 0 || (chosen > 0 && chosen < 350 && CastleTable.Param[chosen][CastleState] > 0))
+             << where << chosen;
+         EXPECT_TRUE(MapScrollX >= 0 && MapScrollX <= MapScrollXLimit && MapScrollY >= 0 && MapScrollY <= MapScrollYLimit)
+             << where;
+         EXPECT_TRUE(NothingWritten()) << where;
+     }},
+    {"keypad",
+     [](Random& r, int, const std::string& where) {
+         const int32_t initial = RandomValue(r, 2);
+         const int32_t value = EditValue(initial);
+         EXPECT_TRUE(value == initial || (value >= -999999 && value <= 999999)) << where << value;
+     }},
+};
+
+// ---------------------------------------------------------------- the test
+
+class RandomScreensTest : public ::testing::Test {
+protected:
+    static std::string Here, Game;
+
+    // One demo game folder for all rounds: the pictures and portraits the
+    // screens load, and the person and scenario files that must stay as
+    // they are.
+    static void SetUpTestSuite() {
+        char here[1024];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        Here = here;
+        Game = Here + "/random_game";
+        ASSERT_EQ(std::system(("rm -rf '" + Game + "'").c_str()), 0);
+        MakeFolder(Game);
+        ASSERT_EQ(WriteDemoGame(Game.c_str(), 3), 1);
+    }
+
+    void SetUp() override { ASSERT_EQ(chdir(Game.c_str()), 0); }
+    void TearDown() override {
+        ReleaseGraphics();
+        HeadlessReset();
+        ASSERT_EQ(chdir(Here.c_str()), 0);
+    }
+
+    // A fresh main window with the program's graphics, as at start-up.
+    static void OpenWindow() {
+        HeadlessReset();
+        ResetShellState();
+        ASSERT_TRUE(PlatformRegisterWindowClass("random", MainWindowProc));
+        ASSERT_TRUE(PlatformCreateMainWindow(0, 0, ScreenWidth, ScreenHeight));
+        MakeGraphics();
+        ASSERT_NE(BackBuffer, nullptr);
+    }
+};
+std::string RandomScreensTest::Here, RandomScreensTest::Game;
+
+TEST_F(RandomScreensTest, EveryScreenSurvivesRandomTablesAndInputAndWritesNoFile) {
+    const auto filesBefore = FilesUnder(".");
+    ASSERT_GT(filesBefore.size(), 40u);
+
+    // What a run that loads nothing leaves held once its window is gone.
+    OpenWindow();
+    ASSERT_EQ(HeadlessSetScript("frames 1\n"), 1);
+    while (NextFrame()) {
+        PresentFrame();
+        EndFrame();
+    }
+    ReleaseGraphics();
+    const int surfacesLeft = HeadlessSurfacesInUse();
+
+    for (int round = 0; round < Rounds; ++round) {
+        const uint64_t seed = FirstSeed + (uint64_t)round;
+        Random r = {seed};
+        const int wildness = round % 3;
+        FillTables(r, wildness);
+        for (const Screen& screen : Screens) {
+            const std::string where = std::string(screen.Name) + ", seed " + std::to_string(seed) + ": ";
+            OpenWindow();
+            // A prompt may hand back a text without its terminator, or one
+            // ending in half a character.
+            for (int t = Below(r, 3); t > 0; --t) {
+                char raw[64];
+                for (char& c : raw) c = (char)(1 + Below(r, 255));
+                HeadlessQueueRawText(raw, 1 + Below(r, (int32_t)sizeof raw));
+            }
+            ASSERT_EQ(HeadlessSetScript(RandomScript(r, 40 + Below(r, 80)).c_str()), 1) << where;
+            screen.Run(r, wildness, where);
+            // The caller goes on until the script runs out and the window
+            // closes; then nothing a screen loaded is still held.
+            while (NextFrame()) {
+                PresentFrame();
+                EndFrame();
+            }
+            ReleaseGraphics();
+            EXPECT_EQ(HeadlessSurfacesInUse(), surfacesLeft) << where;
+            for (int i = 0; i < HeadlessMessageBoxCount(); ++i) {
+                const HeadlessMessageBoxRecord* box = HeadlessMessageBoxAt(i);
+                EXPECT_TRUE(box == nullptr || box->Answer != AnswerYes) << where;
+            }
+            if (HasFatalFailure()) return;
+        }
+    }
+
+    // Nothing was saved or applied, so no file changed, came or went.
+    EXPECT_TRUE(FilesUnder(".") == filesBefore);
+}
+
+}  // namespace
