@@ -10,47 +10,14 @@
 #include <filesystem>
 
 #include "browsers/browsers.h"
-#include "demo_game.h"
 #include "persons/pickers.h"
 #include "platform/headless.h"
+#include "screens_fixture.h"
 #include "shell/shell.h"
 #include "store/store.h"
 #include "tables/tables.h"
 
 namespace {
-
-char BrowsersFolder[] = "/tmp/screens_browsers_XXXXXX";
-
-void RemoveBrowsersFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(BrowsersFolder, error);
-}
-
-// The demo game in its folder, made the working directory, with the game
-// data loaded and a headless window whose frames never run out.
-void OpenBrowsersGame() {
-    static bool made = false;
-    if (!made) {
-        made = true;
-        if (!mkdtemp(BrowsersFolder)) abort();
-        atexit(RemoveBrowsersFolder);
-        if (!WriteDemoGame(BrowsersFolder, 1)) abort();
-    }
-    if (chdir(BrowsersFolder) != 0) abort();
-    HeadlessReset();
-    QuitFlag = 0;
-    PreviousInput = 0;
-    PlatformRegisterWindowClass("bench", MainWindowProc);
-    PlatformCreateMainWindow(0, 0, ScreenWidth, ScreenHeight);
-    HeadlessSetScript("frames 2000000000\n");
-    MakeGraphics();
-    ResetGameData();
-}
-
-void CloseBrowsersGame() {
-    ReleaseGraphics();
-    HeadlessReset();
-}
 
 BrowserEntry Entries[SkillListCapacity];
 
@@ -67,7 +34,7 @@ int32_t FullestSkillList() {
 // One frame of the skill list's first page with the mouse on the last name
 // shown, so that the effect pop-up is drawn too.
 void SkillBrowserFrame(benchmark::State& state) {
-    OpenBrowsersGame();
+    OpenScreensGame();
     const int32_t count = FullestSkillList();
     const int shown = count < SkillsPerPage ? count : SkillsPerPage;
     const int slot = shown > 0 ? shown - 1 : 0;
@@ -82,13 +49,13 @@ void SkillBrowserFrame(benchmark::State& state) {
         EndFrame();
     }
     state.counters["listed"] = count;
-    CloseBrowsersGame();
+    CloseScreensGame();
 }
 BENCHMARK(SkillBrowserFrame)->Unit(benchmark::kMicrosecond);
 
 // One frame of the formation list's first page with the mouse on its first name.
 void FormationBrowserFrame(benchmark::State& state) {
-    OpenBrowsersGame();
+    OpenScreensGame();
     const int32_t count = ListFormations(Entries);
     MouseX = 20;
     MouseY = 45;
@@ -101,13 +68,13 @@ void FormationBrowserFrame(benchmark::State& state) {
         EndFrame();
     }
     state.counters["listed"] = count;
-    CloseBrowsersGame();
+    CloseScreensGame();
 }
 BENCHMARK(FormationBrowserFrame)->Unit(benchmark::kMicrosecond);
 
 // One frame of the skills panel of the first user person, mouse on a tactic slot.
 void SkillsPanelFrame(benchmark::State& state) {
-    OpenBrowsersGame();
+    OpenScreensGame();
     CurrentPersonId = UserPersonFirst;
     MouseX = 185;
     MouseY = 65;
@@ -117,7 +84,7 @@ void SkillsPanelFrame(benchmark::State& state) {
         PresentFrame();
         EndFrame();
     }
-    CloseBrowsersGame();
+    CloseScreensGame();
 }
 BENCHMARK(SkillsPanelFrame)->Unit(benchmark::kMicrosecond);
 
@@ -125,7 +92,7 @@ BENCHMARK(SkillsPanelFrame)->Unit(benchmark::kMicrosecond);
 PersonListEntry People[PersonListCapacity];
 
 void PickerLists(benchmark::State& state) {
-    OpenBrowsersGame();
+    OpenScreensGame();
     CurrentPersonId = UserPersonFirst;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ListParentCandidates(AnySex, People));
@@ -133,7 +100,7 @@ void PickerLists(benchmark::State& state) {
         benchmark::DoNotOptimize(ListSkills(TacticSlots, Entries));
         benchmark::ClobberMemory();
     }
-    CloseBrowsersGame();
+    CloseScreensGame();
 }
 BENCHMARK(PickerLists)->Unit(benchmark::kMicrosecond);
 

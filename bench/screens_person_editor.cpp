@@ -9,48 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "demo_game.h"
 #include "persons/person_editor.h"
+#include "screens_fixture.h"
 #include "platform/headless.h"
 #include "shell/shell.h"
 #include "store/store.h"
 #include "tables/tables.h"
 
 namespace {
-
-char EditorFolder[] = "/tmp/screens_person_editor_XXXXXX";
-
-void RemoveEditorFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(EditorFolder, error);
-}
-
-// The demo game in its folder, made the working directory, with the game
-// data loaded and a headless window whose frames never run out.
-void OpenDemoGame() {
-    static bool made = false;
-    if (!made) {
-        made = true;
-        if (!mkdtemp(EditorFolder)) abort();
-        atexit(RemoveEditorFolder);
-        if (!WriteDemoGame(EditorFolder, 1)) abort();
-    }
-    if (chdir(EditorFolder) != 0) abort();
-    HeadlessReset();
-    QuitFlag = 0;
-    PreviousInput = 0;
-    PlatformRegisterWindowClass("bench", MainWindowProc);
-    PlatformCreateMainWindow(0, 0, ScreenWidth, ScreenHeight);
-    HeadlessSetScript("frames 2000000000\n");
-    MakeGraphics();
-    ResetGameData();
-    LoadCastleFiles();
-}
-
-void CloseDemoGame() {
-    ReleaseGraphics();
-    HeadlessReset();
-}
 
 // The first person in use from slot first on that has both parents, so that
 // every value of the screen is drawn.
@@ -65,7 +31,7 @@ int32_t PersonWithParents(int32_t first) {
 // Argument: 0 a game person, 1 a user person. The mouse is on "父親", which is
 // highlighted for a user person.
 void PersonEditorFrame(benchmark::State& state) {
-    OpenDemoGame();
+    OpenScreensGame();
     const int user = (int)state.range(0);
     const int32_t person = user ? PersonWithParents(UserPersonFirst) : PersonWithParents(1);
     MouseX = 15;
@@ -77,7 +43,7 @@ void PersonEditorFrame(benchmark::State& state) {
         SettlePersonFields(person);
         EndFrame();
     }
-    CloseDemoGame();
+    CloseScreensGame();
 }
 BENCHMARK(PersonEditorFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -10,52 +10,19 @@
 #include <filesystem>
 
 #include "../tests/persons/person_list_reference.h"
-#include "demo_game.h"
 #include "persons/person_list.h"
 #include "platform/headless.h"
+#include "screens_fixture.h"
 #include "shell/shell.h"
 #include "store/store.h"
 #include "tables/tables.h"
 
 namespace {
 
-char ListGameFolder[] = "/tmp/person_list_bench_XXXXXX";
-
-void RemoveListGameFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(ListGameFolder, error);
-}
-
-// The demo game written once into a temporary folder and loaded as the
-// program loads it at start-up; the working directory is given back after.
-void LoadDemoGame() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
-    char here[4096];
-    if (!getcwd(here, sizeof here) || !mkdtemp(ListGameFolder)) abort();
-    atexit(RemoveListGameFolder);
-    if (!WriteDemoGame(ListGameFolder, 1) || chdir(ListGameFolder) != 0) abort();
-    ResetGameData();
-    LoadCastleFiles();
-    if (chdir(here) != 0) abort();
-}
-
-// A window that keeps beginning frames for as long as the benchmark runs.
-void OpenWindow() {
-    HeadlessReset();
-    QuitFlag = 0;
-    PreviousInput = 0;
-    PlatformRegisterWindowClass("bench", MainWindowProc);
-    PlatformCreateMainWindow(0, 0, ScreenWidth, ScreenHeight);
-    HeadlessSetScript("frames 2000000000\n");
-    MakeGraphics();
-}
-
-void CloseWindow() {
-    ReleaseGraphics();
-    HeadlessReset();
-}
+// The game data as the program loads it at start-up, and a window that
+// keeps beginning frames for as long as the benchmark runs.
+void OpenWindow() { OpenScreensGame(); }
+void CloseWindow() { CloseScreensGame(); }
 
 PersonListEntry Ascending[PersonListCapacity];
 PersonListEntry Working[PersonListCapacity];
@@ -63,7 +30,7 @@ PersonListEntry Working[PersonListCapacity];
 // The list of 人物編集, with made-up view-2 values as the parent pickers
 // fill them, so the friendship key has ties and differences.
 int32_t MakeList() {
-    LoadDemoGame();
+    LoadScreensGame();
     const int32_t lastPage = BuildPersonList(Ascending);
     for (int i = 0; i < PersonListLength(Ascending); ++i) {
         Ascending[i][2] = (i * 37) % 101;

@@ -10,48 +10,14 @@
 #include <filesystem>
 
 #include "castlemap/castle_map.h"
-#include "demo_game.h"
 #include "persons/portrait.h"
 #include "platform/headless.h"
+#include "screens_fixture.h"
 #include "shell/shell.h"
 #include "store/store.h"
 #include "tables/tables.h"
 
 namespace {
-
-char PickersFolder[] = "/tmp/screens_pickers_XXXXXX";
-
-void RemovePickersFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(PickersFolder, error);
-}
-
-// The demo game in its folder, made the working directory, with the game
-// data loaded and a headless window whose frames never run out.
-void OpenDemoGame() {
-    static bool made = false;
-    if (!made) {
-        made = true;
-        if (!mkdtemp(PickersFolder)) abort();
-        atexit(RemovePickersFolder);
-        if (!WriteDemoGame(PickersFolder, 1)) abort();
-    }
-    if (chdir(PickersFolder) != 0) abort();
-    HeadlessReset();
-    QuitFlag = 0;
-    PreviousInput = 0;
-    PlatformRegisterWindowClass("bench", MainWindowProc);
-    PlatformCreateMainWindow(0, 0, ScreenWidth, ScreenHeight);
-    HeadlessSetScript("frames 2000000000\n");
-    MakeGraphics();
-    ResetGameData();
-    LoadCastleFiles();
-}
-
-void CloseDemoGame() {
-    ReleaseGraphics();
-    HeadlessReset();
-}
 
 // The shown castle whose marker lies nearest the middle of the view.
 int CastleNearMiddle() {
@@ -70,7 +36,7 @@ int CastleNearMiddle() {
 // of the scroll range in eighths), with the mouse on a castle so that the
 // highlight and the information box are drawn too.
 void CastleMapFrame(benchmark::State& state) {
-    OpenDemoGame();
+    OpenScreensGame();
     MapScrollX = (int32_t)(MapScrollXLimit * state.range(0) / 8 / MapScrollStep * MapScrollStep);
     MapScrollY = (int32_t)(MapScrollYLimit * state.range(0) / 8 / MapScrollStep * MapScrollStep);
     const int castle = CastleNearMiddle();
@@ -84,13 +50,13 @@ void CastleMapFrame(benchmark::State& state) {
         PresentFrame();
         EndFrame();
     }
-    CloseDemoGame();
+    CloseScreensGame();
 }
 BENCHMARK(CastleMapFrame)->Arg(0)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // One frame of the portrait grid with the mouse on a portrait.
 void PortraitPickerFrame(benchmark::State& state) {
-    OpenDemoGame();
+    OpenScreensGame();
     SurfaceHandle pictures[PortraitCount] = {};
     LoadPortraits(pictures);
     MouseX = 70;  // second column, first row
@@ -102,21 +68,21 @@ void PortraitPickerFrame(benchmark::State& state) {
         EndFrame();
     }
     ReleasePortraits(pictures);
-    CloseDemoGame();
+    CloseScreensGame();
 }
 BENCHMARK(PortraitPickerFrame)->Unit(benchmark::kMicrosecond);
 
 // The whole portrait picker left at once with a right click: the 33 reads,
 // one frame and the release.
 void PortraitPickerOpening(benchmark::State& state) {
-    OpenDemoGame();
+    OpenScreensGame();
     HeadlessSetKey(KeyRButton, 1);
     for (auto _ : state) {
         PreviousInput = 0;
         benchmark::DoNotOptimize(PickPortrait());
     }
     if (HeadlessMessageBoxCount() != 0) state.SkipWithError("a portrait is missing");
-    CloseDemoGame();
+    CloseScreensGame();
 }
 BENCHMARK(PortraitPickerOpening)->Unit(benchmark::kMillisecond);
 
