@@ -118,9 +118,11 @@ void MakeGameFolder() {
     if (!WriteDemoGame(GameFolder, 1) || chdir(GameFolder) != 0) abort();
 }
 
-// Loads and releases one picture; each load works on fresh memory, as the
-// program's start-up does.
-void LoadPicture(benchmark::State& state, const char* path) {
+// Loads one picture, uses one of its pixels (which reads and decodes it) and
+// releases it; each load works on fresh memory, as the program's start-up
+// does. With `used` 0 the picture is only loaded, as at start-up, where the
+// pictures are checked but read only when first drawn.
+void LoadPicture(benchmark::State& state, const char* path, int used) {
     MakeGameFolder();
     char real[4096];
     if (!ResolveGamePath(path, real, sizeof real)) abort();
@@ -128,11 +130,13 @@ void LoadPicture(benchmark::State& state, const char* path) {
     for (auto _ : state) {
         SurfaceHandle picture = PlatformLoadPicture(path);
         if (!picture) state.SkipWithError("the picture did not load");
+        if (used) benchmark::DoNotOptimize(HeadlessReadPixel(picture, 0, 0));
         PlatformReleaseSurface(picture);
     }
-    state.SetBytesProcessed(state.iterations() * bytes);
+    if (used) state.SetBytesProcessed(state.iterations() * bytes);
 }
-BENCHMARK_CAPTURE(LoadPicture, Map, "gdata\\tizu01.gdat")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoadPicture, IconSheet, "gdata\\etc00.gdat")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LoadPicture, Map, "gdata\\tizu01.gdat", 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadPicture, IconSheet, "gdata\\etc00.gdat", 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LoadPicture, MapUnused, "gdata\\tizu01.gdat", 0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -178,13 +178,10 @@ SurfaceHandle PlatformCreateSurface(int width, int height) { return NewSurface(w
 
 // ---------------------------------------------------------------- pictures
 
-// The whole of a game file in a new block of *capacity bytes (release it
-// with ReleaseBlock), read with one read; *size is the length read. Only a
-// regular file is read, and opening never waits (host.h), so a named pipe,
-// a device or a folder in a picture's place is simply unreadable.
-static unsigned char* ReadWholeFile(const char* path, size_t* size, size_t* capacity) {
-    FILE* file = OpenRegularGameFile(path);
-    if (!file) return nullptr;
+// The whole of an open file in a new block of *capacity bytes (release it
+// with ReleaseBlock), read from its start with one read; *size is the length
+// read. Null when it cannot be read.
+static unsigned char* ReadWholeFile(FILE* file, size_t* size, size_t* capacity) {
     int fd = fileno(file);
     unsigned char* data = nullptr;
     struct stat info;
@@ -193,7 +190,7 @@ static unsigned char* ReadWholeFile(const char* path, size_t* size, size_t* capa
         data = (unsigned char*)AllocateBlock(want);
         *capacity = want;
         while (data && got < want) {
-            ssize_t n = read(fd, data + got, want - got);
+            ssize_t n = pread(fd, data + got, want - got, (off_t)got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 ReleaseBlock(data, want);
@@ -204,7 +201,6 @@ static unsigned char* ReadWholeFile(const char* path, size_t* size, size_t* capa
         }
         *size = got;
     }
-    fclose(file);
     return data;
 }
 
@@ -212,6 +208,8 @@ static uint32_t Little16(const unsigned char* p) { return (uint32_t)p[0] | (uint
 static uint32_t Little32(const unsigned char* p) { return Little16(p) | Little16(p + 2) << 16; }
 // Bytes B, G, R as a pixel.
 static uint32_t PixelFromBgr(const unsigned char* p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16; }
+
+constexpr size_t HeaderBytes = 4096;  // file and info headers (up to 1024 bytes), masks, 256 colours
 
 enum BitmapCompression { CompressionNone = 0, CompressionRle8 = 1, CompressionRle4 = 2, CompressionBitFields = 3 };
 
@@ -223,11 +221,14 @@ struct BitmapLayout {
     size_t PixelOffset;
 };
 
-// Reads the headers. Refuses what cannot be decoded and, before anything is
-// allocated, sizes over the limits and uncompressed rows that the file cannot
-// hold (run-length coded pixels may stop early; the rest stays black).
-static int ReadBitmapLayout(const unsigned char* data, size_t size, BitmapLayout* b) {
+// Reads the headers from the first `size` bytes of a file of fileSize bytes
+// (HeaderBytes are enough for any headers and palette). Refuses what cannot be
+// decoded and, before anything is allocated, sizes over the limits and
+// uncompressed rows that the file cannot hold (run-length coded pixels may
+// stop early; the rest stays black).
+static int ReadBitmapLayout(const unsigned char* data, size_t size, size_t fileSize, BitmapLayout* b) {
     memset(b, 0, sizeof *b);
+    if (size > fileSize) size = fileSize;
     if (size < 26 || data[0] != 'B' || data[1] != 'M') return 0;
     uint32_t headerSize = Little32(data + 14);
     long long width, height;
@@ -287,11 +288,11 @@ static int ReadBitmapLayout(const unsigned char* data, size_t size, BitmapLayout
     }
     uint32_t offset = Little32(data + 10);
     b->PixelOffset = offset ? offset : paletteEnd;
-    if (b->PixelOffset > size) return 0;
+    if (b->PixelOffset > fileSize) return 0;
     if (compression == CompressionNone || compression == CompressionBitFields) {
         unsigned long long stride = ((unsigned long long)width * bits + 31) / 32 * 4;
         unsigned long long lastRow = ((unsigned long long)width * bits + 7) / 8;
-        if (stride * (unsigned long long)(height - 1) + lastRow > size - b->PixelOffset) return 0;
+        if (stride * (unsigned long long)(height - 1) + lastRow > fileSize - b->PixelOffset) return 0;
     }
     return 1;
 }
@@ -377,18 +378,44 @@ static void DecodeRuns(const unsigned char* data, size_t size, const BitmapLayou
     }
 }
 
-SurfaceHandle PlatformLoadPicture(const char* path) {
-    if (!path) return nullptr;
+// Reads and decodes a picture whose file was opened and checked by
+// PlatformLoadPicture, straight into its pixels, and closes the file. Should
+// the file no longer hold what its headers promised, the picture stays black.
+static void DecodePicture(PlatformSurface* s) {
+    FILE* file = s->PictureFile;
+    s->PictureFile = nullptr;
     size_t size = 0, capacity = 0;
-    unsigned char* data = ReadWholeFile(path, &size, &capacity);
-    if (!data) return nullptr;
+    unsigned char* data = ReadWholeFile(file, &size, &capacity);
+    fclose(file);
     BitmapLayout layout;
-    PlatformSurface* s = ReadBitmapLayout(data, size, &layout) ? NewSurface(layout.Width, layout.Height) : nullptr;
-    if (s && (layout.Compression == CompressionRle8 || layout.Compression == CompressionRle4))
-        DecodeRuns(data, size, layout, s);
-    else if (s)
-        DecodeRows(data, layout, s);
+    if (data && ReadBitmapLayout(data, size, size, &layout) && layout.Width == s->Width && layout.Height == s->Height) {
+        if (layout.Compression == CompressionRle8 || layout.Compression == CompressionRle4)
+            DecodeRuns(data, size, layout, s);
+        else
+            DecodeRows(data, layout, s);
+    }
     ReleaseBlock(data, capacity);
+}
+
+// A picture is checked at once (a regular file, opened without waiting
+// (host.h), whose headers describe a bitmap within the limits that the file
+// can hold) but read and decoded only when its pixels are first wanted: the
+// program loads pictures at start-up that most runs never show.
+SurfaceHandle PlatformLoadPicture(const char* path) {
+    FILE* file = path ? OpenRegularGameFile(path) : nullptr;
+    if (!file) return nullptr;
+    unsigned char header[HeaderBytes];
+    struct stat info;
+    ssize_t got = fstat(fileno(file), &info) == 0 ? pread(fileno(file), header, sizeof header, 0) : -1;
+    BitmapLayout layout;
+    PlatformSurface* s = got > 0 && ReadBitmapLayout(header, (size_t)got, (size_t)info.st_size, &layout)
+                             ? NewSurface(layout.Width, layout.Height)
+                             : nullptr;
+    if (!s) {
+        fclose(file);
+        return nullptr;
+    }
+    s->PictureFile = file;
     return s;
 }
 
@@ -401,9 +428,18 @@ void PlatformSurfaceSize(SurfaceHandle surface, int* width, int* height) {
 
 // ---------------------------------------------------------------- handing over
 
-// Ends a hand-over: the surface takes back the picture its keeper holds,
-// unless it is about to be drawn over whole.
+// Every use of a surface's pixels comes here first. A picture not decoded
+// yet is decoded now; a surface that handed its picture over takes it back
+// from its keeper. Neither is needed when it is about to be drawn over whole.
 static void Reclaim(PlatformSurface* s, int drawnOverWhole) {
+    if (s->PictureFile) {
+        if (drawnOverWhole) {
+            fclose(s->PictureFile);
+            s->PictureFile = nullptr;
+        } else {
+            DecodePicture(s);
+        }
+    }
     PlatformSurface* keeper = s->Keeper;
     if (!keeper) return;
     if (!drawnOverWhole) memcpy(s->Pixels, keeper->Pixels, (size_t)s->Width * (size_t)s->Height * sizeof(uint32_t));
@@ -445,6 +481,7 @@ void PlatformReleaseSurface(SurfaceHandle surface) {
     if (!surface || !surface->InUse) return;
     if (surface->Kept) Reclaim(surface->Kept, 0);
     if (surface->Keeper) surface->Keeper->Kept = nullptr;
+    if (surface->PictureFile) fclose(surface->PictureFile);
     ReleaseBlock(surface->Pixels, (size_t)surface->Width * (size_t)surface->Height * sizeof(uint32_t));
     memset(surface, 0, sizeof *surface);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "platform.h"
 
@@ -24,6 +25,8 @@ struct PlatformSurface {
     // pixels (and Keeper->Kept points back here) until it is taken back.
     PlatformSurface* Keeper;
     PlatformSurface* Kept;
+    // A picture whose file is checked but not yet read: its open file.
+    FILE* PictureFile;
 };
 
 // Gives the picture of source to target, both of the same size, without

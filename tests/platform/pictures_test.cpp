@@ -147,6 +147,61 @@ std::vector<unsigned char> Bitmap(long width, long height, int bits, int compres
 constexpr int Rle8 = 1, Rle4 = 2;
 constexpr int Gap = -1;  // a pixel the coded stream never sets: black
 
+// A picture is checked when loaded but read when its pixels are first used:
+// whatever that first use is, it sees the picture the file held at loading,
+// even when the file is gone since.
+TEST(Pictures, PixelsAreTheFilesWhateverTheirFirstUse) {
+    enum FirstUse { Read, CopySource, StretchSource, DrawnOn, DrawnOverWhole, FileRemoved, FileCut };
+    const struct {
+        const char* Name;
+        FirstUse Use;
+        bool Picture;  // the picture's own pixels are expected afterwards (else see below)
+    } cases[] = {
+        {"read", Read, true},
+        {"source of a copy", CopySource, true},
+        {"source of a stretch copy", StretchSource, true},
+        {"drawn on in part", DrawnOn, true},
+        {"drawn over whole", DrawnOverWhole, false},
+        {"file removed after loading", FileRemoved, true},
+        {"file cut short after loading", FileCut, false},
+    };
+    constexpr uint32_t Box = MakeColour(1, 2, 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile("first-use.gdat", WriteBmp(24, false));
+        SurfaceHandle picture = PlatformLoadPicture("first-use.gdat");
+        ASSERT_NE(picture, nullptr);
+        SurfaceHandle other = PlatformCreateSurface(PictureWidth, PictureHeight);
+        SurfaceHandle seen = picture;
+        switch (c.Use) {
+        case Read: break;
+        case CopySource:
+            PlatformCopy(other, 0, 0, PictureWidth, PictureHeight, picture, 0, 0);
+            seen = other;
+            break;
+        case StretchSource:
+            PlatformTransparentBlit(other, 0, 0, PictureWidth, PictureHeight, picture, 0, 0, PictureWidth, PictureHeight);
+            seen = other;
+            break;
+        case DrawnOn: PlatformFillRectangle(picture, 4, 2, 5, 3, Box); break;
+        case DrawnOverWhole: PlatformFillRectangle(picture, -1, -1, PictureWidth + 1, PictureHeight + 1, Box); break;
+        case FileRemoved: ASSERT_EQ(unlink("first-use.gdat"), 0); break;
+        case FileCut: ASSERT_EQ(truncate("first-use.gdat", 60), 0); break;
+        }
+        for (int y = 0; y < PictureHeight; ++y)
+            for (int x = 0; x < PictureWidth; ++x) {
+                uint32_t expected = c.Picture ? FixtureColour(24, x, y) : c.Use == DrawnOverWhole ? Box : 0;
+                if (c.Use == DrawnOn && x == 4 && y == 2) expected = 0;  // the one-pixel box is all border: the pen
+                EXPECT_EQ(HeadlessReadPixel(seen, x, y), expected) << x << "," << y;
+            }
+        PlatformReleaseSurface(other);
+        PlatformReleaseSurface(picture);
+    }
+    // A picture released before any use leaves nothing open.
+    SurfaceHandle unused = PlatformLoadPicture("gdata\\picture.gdat");
+    PlatformReleaseSurface(unused);
+}
+
 TEST(Pictures, RunLengthCodedBitmapsDecodeRunsLiteralsMovesAndEarlyEnds) {
     struct Case {
         const char* Name;
