@@ -25,9 +25,9 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int Rounds = 12;
+constexpr int Rounds = 24;
 #else
-constexpr int Rounds = 30;
+constexpr int Rounds = 20;
 #endif
 constexpr uint64_t FirstSeed = 1700;
 
@@ -153,15 +153,52 @@ const char* const Keys[] = {"left", "right", "up", "down", "return", "back", "es
 const char* const Texts[] = {"", "a", "abcdefghijklmnopqrstuvwxyz0123456789", u8"武田", u8"信玄",
                              u8"あいうえおかきくけこさしすせそ", u8"－－－", "%s%n", u8"ｱｲｳ"};
 
-// Mouse moves mostly onto the rows where buttons sit, clicks and keys, now
+// Points on the buttons of every screen, group by group, so that random
+// clicks lead from the menu into the list, the editor and its pickers.
+void HotSpot(Random& r, int* x, int* y) {
+    static const int EditorItems[][2] = {
+        {10, 10},  {150, 10},  {10, 40},  {10, 60},  {10, 80},  {10, 100}, {10, 120}, {110, 40},
+        {110, 60}, {110, 80},  {110, 100}, {110, 120}, {10, 140}, {10, 170}, {110, 170}, {10, 190},
+        {110, 190}, {10, 220}, {110, 220}, {10, 250}, {110, 250}, {10, 270}, {110, 270}, {10, 300},
+        {10, 320}, {10, 340},  {10, 360}, {10, 390}, {110, 390}, {300, 40}, {300, 60}};
+    static const int ListColumns[] = {10, 160, 200, 240, 275, 310, 360, 400, 425, 440, 465, 520, 555, 595};
+    static const int FooterColumns[] = {20, 70, 110, 380, 440, 500};
+    switch (Below(r, 8)) {
+    case 0: *x = 25; *y = 40 + 30 * Below(r, 4) + 5; break;  // the main menu
+    case 1: {
+        const int* item = EditorItems[Below(r, (int32_t)(sizeof EditorItems / sizeof EditorItems[0]))];
+        *x = item[0] + 5;
+        *y = item[1] + 5;
+        break;
+    }
+    case 2: *x = 25; *y = 40 + 20 * Below(r, 20) + 5; break;  // a list row
+    case 3:  // the list's headers and footer, the browsers' page buttons
+        if (Chance(r, 50)) {
+            *x = ListColumns[Below(r, (int32_t)(sizeof ListColumns / sizeof ListColumns[0]))] + 5;
+            *y = 15;
+        } else {
+            *x = FooterColumns[Below(r, (int32_t)(sizeof FooterColumns / sizeof FooterColumns[0]))] + 5;
+            *y = 455;
+        }
+        break;
+    case 4: *x = 30 + 150 * Below(r, 3) + 5; *y = 60 + 20 * Below(r, 6) + 5; break;   // the skills panel
+    case 5: *x = 30 + 160 * Below(r, 4) + 5; *y = 40 + 20 * Below(r, 20) + 5; break;  // the skill list
+    case 6: *x = 15 + 5; *y = 40 + 20 * Below(r, 20) + 5; break;                      // the formation list
+    default: *x = 20 + 40 * Below(r, 3) + 10; *y = 20 + 40 * Below(r, 11) + 10; break;  // the portraits
+    }
+}
+
+// Mouse moves, most onto buttons, clicks and keys, now
 // and then a text for the next prompt, a cancel, an answer other than Yes.
 std::string RandomScript(Random& r, int steps) {
     std::string script;
     for (int i = 0; i < steps; ++i) {
         const int roll = Below(r, 100);
         if (roll < 30) {
-            const int x = Chance(r, 3) ? Below(r, 65536) : Below(r, ScreenWidth);
-            const int y = Chance(r, 3) ? Below(r, 65536) : Chance(r, 80) ? 10 * Below(r, 48) + 5 : Below(r, ScreenHeight);
+            int x = Below(r, ScreenWidth), y = Below(r, ScreenHeight);
+            if (Chance(r, 60)) HotSpot(r, &x, &y);
+            if (Chance(r, 3)) x = Below(r, 65536);
+            if (Chance(r, 3)) y = Below(r, 65536);
             script += MoveTo(x, y);
         } else if (roll < 62) {
             script += Key("lbutton");
@@ -262,8 +299,11 @@ bool OnlyRowWritten(int32_t p) {
     return rows.empty() || (rows.size() == 1 && rows[0] == p);
 }
 
+// Often a user person, whose identity items are enabled.
 int32_t RandomPersonId(Random& r) {
-    return Chance(r, 70) ? 1 + Below(r, PersonCount - 1) : RandomValue(r, 2);
+    const int roll = Below(r, 100);
+    if (roll < 30) return UserPersonFirst + Below(r, UserPersonEnd - UserPersonFirst);
+    return roll < 75 ? 1 + Below(r, PersonCount - 1) : RandomValue(r, 2);
 }
 
 // One screen: sets up what its caller would, runs it, checks what it
@@ -457,9 +497,10 @@ TEST_F(RandomScreensTest, EveryScreenSurvivesRandomTablesAndInputAndWritesNoFile
                 HeadlessQueueRawText(raw, 1 + Below(r, (int32_t)sizeof raw));
             }
             ASSERT_EQ(HeadlessSetScript(RandomScript(r, 40 + Below(r, 80)).c_str()), 1) << where;
-            screen.Run(r, wildness, where);
-            // The caller goes on until the script runs out and the window
-            // closes; then nothing a screen loaded is still held.
+            // A screen that returns is opened again, as its caller would,
+            // until the script runs out.
+            for (int opened = 0; opened < 100 && !QuitFlag; ++opened) screen.Run(r, wildness, where);
+            // Then nothing a screen loaded is still held.
             while (NextFrame()) {
                 PresentFrame();
                 EndFrame();
