@@ -14,7 +14,9 @@
 // Pixels are kept as 0x00RRGGBB (the window system's own 32-bit layout and
 // the byte order of a bitmap file), so that presenting a picture and loading
 // a true-colour bitmap are plain copies; colours from MakeColour (0x00BBGGRR)
-// are turned around once per drawing call.
+// are turned around once per drawing call. A picture file is checked when it
+// is loaded and read and decoded when its pixels are first used; a frame is
+// presented by handing its pixels over (SoftHandOver), not by a copy.
 //
 // Drawing follows the rules of the window system the editor was written for:
 // a filled rectangle covers x1..x2-1 x y1..y2-1 and its outermost pixels take
