@@ -446,6 +446,10 @@ protected:
         ASSERT_EQ(std::system(("rm -rf '" + Game + "'").c_str()), 0);
         MakeFolder(Game);
         ASSERT_EQ(WriteDemoGame(Game.c_str(), 3), 1);
+        // One portrait missing and one cut short: the picker tells of them
+        // and draws without them.
+        ASSERT_EQ(std::remove((Game + "/gdata/g00/ky05a.gdat").c_str()), 0);
+        ASSERT_EQ(truncate((Game + "/gdata/g00/ky06a.gdat").c_str(), 100), 0);
     }
 
     void SetUp() override { ASSERT_EQ(chdir(Game.c_str()), 0); }
