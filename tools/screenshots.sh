@@ -124,7 +124,8 @@ start_xvfb() {  # starts an X server of its own and exports its DISPLAY
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   started+=($!)
   wait_until 20 test -s "$work/display" || { say "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-  export DISPLAY=:$(head -n 1 "$work/display")
+  DISPLAY=:$(head -n 1 "$work/display")
+  export DISPLAY
 }
 # The X window of the visible window with this title (without a window
 # manager it is the client area itself).
@@ -212,6 +213,7 @@ if [ ! -f "$exe" ]; then
   say "$exe is missing: building it with tools/windows-build.sh"
   tools/windows-build.sh
 fi
+# shellcheck source=tools/wine-prefix.sh
 . "$root/tools/wine-prefix.sh"
 case $(pe_machine "$exe") in
   x86_64) wine_loader=/usr/lib/wine/wine64 wine_arch=win64 ;;
@@ -241,7 +243,7 @@ started+=($!)
 wait_until 60 has_window "エディタ" || { say "no window \"エディタ\""; exit 1; }
 window=$(window_id "エディタ")
 eval "$(xdotool getwindowgeometry --shell "$window")"
-[ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || { say "the window is ${WIDTH}x$HEIGHT, not 640x480"; exit 1; }
+if [ "$WIDTH" != 640 ] || [ "$HEIGHT" != 480 ]; then say "the window is ${WIDTH}x$HEIGHT, not 640x480"; exit 1; fi
 origin_x=$X origin_y=$Y
 sleep 1
 for step in "${tour[@]}"; do
@@ -276,4 +278,4 @@ if [ -d "$work/linux" ]; then
 fi
 # The program is stopped with the Wine server at the end.
 
-say "done: $(ls "$out" | wc -l) pictures in $out"
+say "done: the pictures are in $out"
