@@ -563,17 +563,35 @@ TEST_F(JourneyTest, CreatedPersonIsSavedAppliedToTheScenarioFoundAgainAndKeptByR
 
 // The person list sorted and searched, a visit to the editor and back: the
 // list comes back in the same order, on the same page, in the same view.
-TEST_F(JourneyTest, TheListKeepsOrderPageAndViewAcrossAVisitToTheEditor) {
+// A user person whose birth year is then set to 0 leaves the list, which
+// goes back to ascending order on the same page and view; the next visit
+// of 人物編集 starts afresh.
+TEST_F(JourneyTest, TheListKeepsOrderPageAndViewAcrossVisitsToTheEditor) {
     // The surname most persons share (two characters), to search for.
     std::map<std::string, int> surnames;
-    for (int p = 1; p < PersonCount; ++p)
-        if (PersonTable[p][BirthYear] != 0) ++surnames[std::string(SurnameTable[p], strnlen(SurnameTable[p], NameCellBytes))];
+    auto surnameOf = [](int32_t p) { return std::string(SurnameTable[p], strnlen(SurnameTable[p], NameCellBytes)); };
+    std::vector<int32_t> ascending;
+    for (int p = 1; p < PersonCount; ++p) {
+        if (PersonTable[p][BirthYear] == 0) continue;
+        ascending.push_back(p);
+        ++surnames[surnameOf(p)];
+    }
     std::string searched;
     for (const auto& s : surnames)
         if (s.first.size() == 4 && (searched.empty() || s.second > surnames[searched])) searched = s.first;
     ASSERT_GE(surnames[searched], 2);
+    // Sorted by birth year (ties keep ascending PersonId), then the persons
+    // of that surname moved to the front, each part in its order.
+    std::vector<int32_t> expected = ascending;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](int32_t a, int32_t b) { return PersonTable[a][BirthYear] < PersonTable[b][BirthYear]; });
+    std::stable_partition(expected.begin(), expected.end(), [&](int32_t p) { return surnameOf(p) == searched; });
 
-    const int page = 3, row = 5;
+    // The first visit: page 3, row 5; the second: the user person 1403.
+    const int page = 3, row = 5, user = UserPersonFirst + 3;
+    ASSERT_NE(PersonTable[user][BirthYear], 0);
+    const int userIndex = (int)(std::find(expected.begin(), expected.end(), user) - expected.begin());
+    const int pages = ((int)expected.size() - 1) / 20 + 1, userPage = userIndex / 20;
     const std::string script =
         "frames 1\n" + EditEntry + "frames 1\n" +
         // View 2, sorted by 生年, then the persons of the surname to the front.
@@ -582,6 +600,9 @@ TEST_F(JourneyTest, TheListKeepsOrderPageAndViewAcrossAVisitToTheEditor) {
         "frames 1\ndump personlist editing.bin\ndump current current.bin\n" +
         // In the editor: a grade up and back down, then back to the list.
         InfantryItem + Click(115, 45, "rbutton") + Back + "frames 1\ndump personlist after.bin\n" +
+        // To the user person's page; its birth year set to 0.
+        Repeat(Key("right"), (userPage - page + pages) % pages) + ListRow(userIndex % 20) +
+        "dump current user.bin\n" + TypeNumber(BirthItem, 0) + Back + "frames 1\ndump personlist rebuilt.bin\n" +
         // Leaving and coming back makes the list afresh.
         Back + EditEntry + "frames 1\ndump personlist fresh.bin\n";
     ASSERT_EQ(Run(script), 0) << RunnerOutput();
@@ -590,32 +611,8 @@ TEST_F(JourneyTest, TheListKeepsOrderPageAndViewAcrossAVisitToTheEditor) {
     EXPECT_EQ(before.Open, 1);
     EXPECT_EQ(before.Page, page);
     EXPECT_EQ(before.View, 2);
-    ASSERT_EQ(before.Count, ListCount());
-    // Every person in use once; those of the surname first, each part by
-    // birth year, then PersonId.
-    std::vector<int32_t> ascending;
-    for (int p = 1; p < PersonCount; ++p)
-        if (PersonTable[p][BirthYear] != 0) ascending.push_back(p);
-    std::vector<int32_t> sorted = before.Ids;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, ascending);
-    auto holdsSurname = [&](int32_t p) {
-        const std::string surname(SurnameTable[p], strnlen(SurnameTable[p], NameCellBytes));
-        return surname.compare(0, searched.size(), searched) == 0;
-    };
-    size_t matched = 0;
-    while (matched < before.Ids.size() && holdsSurname(before.Ids[matched])) ++matched;
-    EXPECT_EQ((int)matched, surnames[searched]);
-    for (size_t i = 0; i < before.Ids.size(); ++i) {
-        if (i >= matched) {
-            EXPECT_FALSE(holdsSurname(before.Ids[i])) << i;
-        }
-        if (i == 0 || i == matched) continue;
-        const int32_t a = before.Ids[i - 1], b = before.Ids[i];
-        EXPECT_TRUE(PersonTable[a][BirthYear] < PersonTable[b][BirthYear] ||
-                    (PersonTable[a][BirthYear] == PersonTable[b][BirthYear] && a < b))
-            << i;
-    }
+    EXPECT_EQ(before.Ids, expected);
+    ASSERT_EQ(before.Ids.size(), expected.size());
 
     EXPECT_EQ(ReadListDump(root + "/editing.bin").Open, 0);
     EXPECT_EQ(IntAt(File("current.bin"), 0), before.Ids[page * 20 + row]);
@@ -623,11 +620,21 @@ TEST_F(JourneyTest, TheListKeepsOrderPageAndViewAcrossAVisitToTheEditor) {
     EXPECT_EQ(after.Open, 1);
     EXPECT_EQ(after.Page, page);
     EXPECT_EQ(after.View, 2);
-    EXPECT_EQ(after.Ids, before.Ids);
+    EXPECT_EQ(after.Ids, expected);
+
+    EXPECT_EQ(IntAt(File("user.bin"), 0), user);
+    std::vector<int32_t> remaining = ascending;
+    remaining.erase(std::find(remaining.begin(), remaining.end(), user));
+    const ListDump rebuilt = ReadListDump(root + "/rebuilt.bin");
+    EXPECT_EQ(rebuilt.Open, 1);
+    EXPECT_EQ(rebuilt.Page, userPage <= ((int)remaining.size() - 1) / 20 ? userPage : 0);
+    EXPECT_EQ(rebuilt.View, 2);
+    EXPECT_EQ(rebuilt.Ids, remaining);
+
     const ListDump fresh = ReadListDump(root + "/fresh.bin");
     EXPECT_EQ(fresh.Page, 0);
     EXPECT_EQ(fresh.View, 1);
-    EXPECT_EQ(fresh.Ids, ascending);
+    EXPECT_EQ(fresh.Ids, remaining);
     EXPECT_EQ(Log, std::vector<std::string>());
 }
 
