@@ -746,15 +746,16 @@ void PlatformFillRectangle(SurfaceHandle surface, int x1, int y1, int x2, int y2
     long long top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
     if (right <= left || bottom <= top) return;
     BeforeDrawing(surface, left <= 0 && top <= 0 && right >= surface->Width && bottom >= surface->Height);
-    // Each pixel is written once: the outermost rows and columns take the
-    // pen, the inside the brush.
+    // The outermost rows and columns take the pen, the inside the brush.
+    // Inner rows are filled whole and their two ends set afterwards, so the
+    // fill of a row starts where the row does (aligned, a little faster).
     uint32_t pen = surface->PenColour, fill = SwapRedBlue(colour);
     FillArea(surface, left, top, right, top + 1, pen);
     if (bottom - top > 1) FillArea(surface, left, bottom - 1, right, bottom, pen);
     long long first = top + 1 > 0 ? top + 1 : 0, end = bottom - 1 < surface->Height ? bottom - 1 : surface->Height;
     for (long long y = first; y < end; ++y) {
+        FillArea(surface, left, y, right, y + 1, fill);
         PutPixel(surface, left, y, pen);
-        FillArea(surface, left + 1, y, right - 1, y + 1, fill);
         PutPixel(surface, right - 1, y, pen);
     }
 }
