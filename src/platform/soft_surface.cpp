@@ -83,8 +83,10 @@ static struct {
     int FreeTypeReady;
     int FontconfigReady;
     int DecoderReady;
+    iconv_t Converter;              // CP932 to UTF-32LE, (iconv_t)-1 when missing
     uint16_t SingleByte[256];       // CP932 single bytes to Unicode, 0 = none
     uint16_t DoubleByte[60][256];   // [lead index][trail byte] to Unicode, 0 = none
+    unsigned char RowReady[60];     // DoubleByte rows filled so far
 } Soft;
 
 // A colour of MakeColour as a pixel, and back: red and blue change places.
@@ -98,32 +100,37 @@ static int LeadIndex(unsigned char c) {
     return c <= 0x9F ? c - 0x81 : c - 0xE0 + 31;
 }
 
-// Builds the decoding tables once: every double-byte code is run through
-// iconv a single time, so drawing text later is a table look-up.
+// Prepares decoding: the single bytes at once, and the converter that fills
+// a row of double-byte codes the first time text uses its lead byte (each
+// code then goes through iconv a single time; drawing is a table look-up).
 static void PrepareDecoder() {
     if (Soft.DecoderReady) return;
     Soft.DecoderReady = 1;
     for (int c = 0x20; c < 0x7F; ++c) Soft.SingleByte[c] = (uint16_t)c;
     for (int c = 0xA1; c <= 0xDF; ++c) Soft.SingleByte[c] = (uint16_t)(0xFF61 + (c - 0xA1));
-    iconv_t cd = iconv_open("UTF-32LE", "CP932");
-    if (cd == (iconv_t)-1) return;
-    for (int lead = 0; lead < 256; ++lead) {
-        int index = LeadIndex((unsigned char)lead);
-        if (index < 0) continue;
-        for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            if (!IsCp932TrailByte((unsigned char)trail)) continue;
-            char in[2] = {(char)lead, (char)trail};
+    Soft.Converter = iconv_open("UTF-32LE", "CP932");
+}
+
+// The character of a lead byte's row (LeadIndex) and a trail byte; 0 for none.
+static uint32_t DoubleByteCharacter(int index, unsigned char trail) {
+    if (!Soft.RowReady[index]) {
+        Soft.RowReady[index] = 1;
+        int lead = index < 31 ? 0x81 + index : 0xE0 + (index - 31);
+        for (int t = 0x40; t <= 0xFC && Soft.Converter != (iconv_t)-1; ++t) {
+            if (!IsCp932TrailByte((unsigned char)t)) continue;
+            char in[2] = {(char)lead, (char)t};
             unsigned char out[8];
             char* inAt = in;
             char* outAt = (char*)out;
             size_t inLeft = 2, outLeft = sizeof out;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &inAt, &inLeft, &outAt, &outLeft) == (size_t)-1 || inLeft != 0 || outLeft != 4) continue;
+            iconv(Soft.Converter, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(Soft.Converter, &inAt, &inLeft, &outAt, &outLeft) == (size_t)-1 || inLeft != 0 || outLeft != 4)
+                continue;
             uint32_t cp = out[0] | (out[1] << 8) | ((uint32_t)out[2] << 16) | ((uint32_t)out[3] << 24);
-            if (cp > 0 && cp <= 0xFFFF) Soft.DoubleByte[index][trail] = (uint16_t)cp;
+            if (cp > 0 && cp <= 0xFFFF) Soft.DoubleByte[index][t] = (uint16_t)cp;
         }
     }
-    iconv_close(cd);
+    return Soft.DoubleByte[index][trail];
 }
 
 // ---------------------------------------------------------------- surfaces
@@ -712,7 +719,7 @@ void PlatformTextOut(SurfaceHandle surface, int x, int y, const char* text, int 
         int width;
         int lead = LeadIndex(bytes[at]);
         if (lead >= 0 && at + 1 < byteCount && IsCp932TrailByte(bytes[at + 1])) {
-            cp = Soft.DoubleByte[lead][bytes[at + 1]];
+            cp = DoubleByteCharacter(lead, bytes[at + 1]);
             width = 2;
         } else {
             // A single byte, or a lead byte without its trail: one half cell.
