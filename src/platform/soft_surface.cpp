@@ -82,6 +82,8 @@ static struct {
     FT_Library FreeType;
     int FreeTypeReady;
     int FontconfigReady;
+    int QuickConfigTried;
+    FcConfig* QuickConfig;  // the usual font folders and caches only, or null
     int DecoderReady;
     iconv_t Converter;              // CP932 to UTF-32LE, (iconv_t)-1 when missing
     uint16_t SingleByte[256];       // CP932 single bytes to Unicode, 0 = none
@@ -533,11 +535,48 @@ int SoftSavePng(SurfaceHandle surface, const char* hostPath) {
 
 // ---------------------------------------------------------------- fonts
 
+// Fontconfig's full configuration takes milliseconds to parse (dozens of
+// rule files), at every start. A face asked for by its exact family name
+// needs only the font folders and their caches, so that look goes first to a
+// configuration of the usual folders and caches alone; the full one is
+// loaded only when that finds nothing.
+static const char QuickFontConfig[] =
+    "<?xml version=\"1.0\"?><fontconfig>"
+    "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir>"
+    "<dir prefix=\"xdg\">fonts</dir><dir>~/.fonts</dir>"
+    "<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix=\"xdg\">fontconfig</cachedir>"
+    "<cachedir>~/.fontconfig</cachedir></fontconfig>";
+
+static void ReleaseQuickConfig() {
+    if (Soft.QuickConfig) FcConfigDestroy(Soft.QuickConfig);
+    Soft.QuickConfig = nullptr;
+}
+
+static FcConfig* QuickConfig() {
+    if (Soft.QuickConfigTried) return Soft.QuickConfig;
+    Soft.QuickConfigTried = 1;
+    FcConfig* config = FcConfigCreate();
+    if (!config) return nullptr;
+    if (!FcConfigParseAndLoadFromMemory(config, (const FcChar8*)QuickFontConfig, FcFalse) ||
+        !FcConfigBuildFonts(config)) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    Soft.QuickConfig = config;
+    atexit(ReleaseQuickConfig);
+    return config;
+}
+
 // Asks fontconfig for a face. With a family, only a font that really carries
 // that family name counts (fontconfig always answers with something).
 // Without one, any monospaced face with Japanese coverage counts.
-static int FindFontFile(const char* family, char* file, size_t fileSize, int* faceIndex) {
-    if (!Soft.FontconfigReady) {
+// quick: look in the quick configuration (family names only).
+static int FindFontFile(const char* family, int quick, char* file, size_t fileSize, int* faceIndex) {
+    FcConfig* config = nullptr;
+    if (quick) {
+        config = family ? QuickConfig() : nullptr;
+        if (!config) return 0;
+    } else if (!Soft.FontconfigReady) {
         if (!FcInit()) return 0;
         Soft.FontconfigReady = 1;
         // Fontconfig keeps parts of its configuration until FcFini.
@@ -546,10 +585,10 @@ static int FindFontFile(const char* family, char* file, size_t fileSize, int* fa
     FcPattern* pattern = family ? FcPatternCreate() : FcNameParse((const FcChar8*)"monospace:lang=ja");
     if (!pattern) return 0;
     if (family) FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)family);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) return 0;
 
@@ -597,9 +636,14 @@ FontHandle PlatformCreateFont(const char* faceName, int height) {
     int index = 0;
     char face[256] = "";
     if (faceName) Cp932ToUtf8(faceName, strlen(faceName), face, sizeof face);
-    if (!(face[0] && FindFontFile(face, file, sizeof file, &index)) &&
-        !FindFontFile("IPAGothic", file, sizeof file, &index) && !FindFontFile(nullptr, file, sizeof file, &index))
-        return nullptr;
+    // The usual font folders first, then the whole configuration (which also
+    // knows folders of its own and the generic monospaced Japanese face).
+    int found = 0;
+    for (int quick = 1; quick >= 0 && !found; --quick)
+        found = (face[0] && FindFontFile(face, quick, file, sizeof file, &index)) ||
+                FindFontFile("IPAGothic", quick, file, sizeof file, &index) ||
+                FindFontFile(nullptr, quick, file, sizeof file, &index);
+    if (!found) return nullptr;
 
     FT_Face ftFace;
     if (FT_New_Face(Soft.FreeType, file, index, &ftFace) != 0) return nullptr;
