@@ -119,7 +119,7 @@ static void Translate(const SDL_Event& e) {
             Desktop.ButtonPressed[e.button.button] = 1;
         break;
     case SDL_KEYDOWN:
-        if (!Desktop.Modal && IsMainWindow(e.key.windowID) &&
+        if (!Desktop.Modal && IsMainWindow(e.key.windowID) && !e.key.repeat &&
             e.key.keysym.scancode < SDL_NUM_SCANCODES)
             Desktop.KeyPressed[e.key.keysym.scancode] = 1;
         break;
