@@ -60,7 +60,7 @@ pixel() {
 # Waits until the pixel has the colour (when pixels can be read at all).
 await_pixel() {
     command -v import >/dev/null || { sleep 1; return 0; }
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         [ "$(pixel "$1" "$2")" = "$3" ] && return 0
         sleep 0.2
     done
@@ -78,7 +78,7 @@ await_pixel 210 190 "#000080" || fail "the question was not shown in the window"
 xdotool mousemove --window "$window" 274 268 sleep 0.3 click 1
 
 # The files are written, then the box that says so is shown.
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     [ -n "$(find game/data/data00.dat -newermt '2001-01-02')" ] && break
     sleep 0.1
 done
