@@ -24,11 +24,9 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int Rounds = 24;
-#else
+// Each round fills every table afresh and runs every screen once or more;
+// twenty take about half a minute in the sanitizer build.
 constexpr int Rounds = 20;
-#endif
 constexpr uint64_t FirstSeed = 1700;
 
 // ---------------------------------------------------------------- random values
