@@ -211,8 +211,7 @@ std::string RandomScript(Random& r, int steps) {
         } else if (roll < 96) {
             script += "cancel-text\n";
         } else {
-            static const char* const Answers[] = {"no", "ok", "cancel"};
-            script += std::string("answer ") + Answers[Below(r, 3)] + "\n";
+            script += "answer no\n";  // what any box may take: No, or OK for an OK box
         }
     }
     return script;
@@ -508,6 +507,7 @@ TEST_F(RandomScreensTest, EveryScreenSurvivesRandomTablesAndInputAndWritesNoFile
                 EndFrame();
             }
             ReleaseGraphics();
+            EXPECT_STREQ(HeadlessScriptError(), "") << where;
             EXPECT_EQ(HeadlessSurfacesInUse(), surfacesLeft) << where;
             for (int i = 0; i < HeadlessMessageBoxCount(); ++i) {
                 const HeadlessMessageBoxRecord* box = HeadlessMessageBoxAt(i);
