@@ -7,7 +7,10 @@
 // access), crash, keep a picture it loaded, return what it never offered,
 // write a table it does not own, or write a file: the game folder is the
 // same byte for byte afterwards.
+#include <sys/wait.h>
+
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "app/main_menu.h"
@@ -519,6 +522,61 @@ TEST_F(RandomScreensTest, EveryScreenSurvivesRandomTablesAndInputAndWritesNoFile
 
     // Nothing was saved or applied, so no file changed, came or went.
     EXPECT_TRUE(FilesUnder(".") == filesBefore);
+}
+
+// The same through the real program: the person, reference and castle
+// files written from random tables, then rosterdesk started on them through
+// the scripted runner (start-up, full names, kinship derivation) and driven
+// by a random script. It must end normally (a sanitizer report ends it with
+// another code), answer no question Yes and change no file.
+TEST(RandomFilesTest, TheProgramRunsOnRandomFilesAndWritesNothing) {
+    char here[1024];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    const std::string game = std::string(here) + "/random_files_game";
+    ASSERT_EQ(std::system(("rm -rf '" + game + "'").c_str()), 0);
+    MakeFolder(game);
+    ASSERT_EQ(WriteDemoGame(game.c_str(), 5), 1);
+    const struct {
+        const char* Name;
+        const void* Table;
+        size_t Bytes;
+    } files[] = {
+        {"data00.dat", PersonTable, sizeof PersonTable},
+        {"data01.dat", SurnameTable, sizeof SurnameTable},
+        {"data02.dat", GivenNameTable, sizeof GivenNameTable},
+        {"data03.dat", PersonSkillTable, sizeof PersonSkillTable},
+        {"data04.dat", PersonItemTable, sizeof PersonItemTable},
+        {"data05.dat", AffinityMatrix, sizeof AffinityMatrix},
+        {"data06.dat", SkillTable.Name, sizeof SkillTable.Name},
+        {"data07.dat", SkillTable.Param, sizeof SkillTable.Param},
+        {"data08.dat", ItemTable.Name, sizeof ItemTable.Name},
+        {"data09.dat", ItemTable.Param, sizeof ItemTable.Param},
+        {"data10.dat", EffectTable.Name, sizeof EffectTable.Name},
+        {"data11.dat", EffectTable.Param, sizeof EffectTable.Param},
+        {"data12.dat", FormationTable.Name, sizeof FormationTable.Name},
+        {"data13.dat", FormationTable.Param, sizeof FormationTable.Param},
+        {"data14.dat", CastleTable.Name, sizeof CastleTable.Name},
+        {"data15.dat", CastleTable.Param, sizeof CastleTable.Param},
+        {"data16.dat", CastleMatrix, sizeof CastleMatrix},
+    };
+    for (int round = 0; round < 6; ++round) {
+        const uint64_t seed = FirstSeed + 100 + (uint64_t)round;
+        Random r = {seed};
+        FillTables(r, round % 3);
+        for (const auto& file : files) WriteBytes(game + "/data/" + file.Name, file.Table, file.Bytes);
+        std::ofstream(game + "/script.txt") << "frames 1\n" + RandomScript(r, 300);
+        const auto before = FilesUnder(game);
+        const std::string command =
+            "cd '" + game + "' && '" RUNNER_PATH "' --log ../random_files.log script.txt > ../random_files.out 2>&1";
+        const int status = std::system(command.c_str());
+        const std::vector<char> output = ReadBytes(std::string(here) + "/random_files.out");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "seed " << seed << ": " << std::string(output.begin(), output.end());
+        std::ifstream log(std::string(here) + "/random_files.log");
+        for (std::string line; std::getline(log, line);)
+            EXPECT_EQ(line.find("\tyes\t"), std::string::npos) << "seed " << seed << ": " << line;
+        EXPECT_TRUE(FilesUnder(game) == before) << "seed " << seed;
+    }
 }
 
 }  // namespace
