@@ -41,9 +41,10 @@ const std::string Back = Click(630, 470, "rbutton");
 // The editor's items, at the middle of their buttons.
 const std::string SurnameItem = Click(15, 15), GivenNameItem = Click(155, 15);
 const std::string CommandItem = Click(15, 45), ValorItem = Click(15, 65), StrategyItem = Click(15, 85),
-                  PoliticsItem = Click(15, 105), MartialArtsItem = Click(15, 125), StaminaItem = Click(15, 145);
-const std::string InfantryItem = Click(115, 45), CavalryItem = Click(115, 65), ArcheryItem = Click(115, 85),
-                  GunItem = Click(115, 105), NavyItem = Click(115, 125);
+                  PoliticsItem = Click(15, 105), StaminaItem = Click(15, 145);
+const std::string InfantryItem = Click(115, 45), NavyItem = Click(115, 125);
+// A right click on 騎馬 steps its grade down.
+const std::string CavalryDown = Click(115, 65, "rbutton");
 const std::string DutyItem = Click(15, 225), AmbitionItem = Click(115, 225);
 const std::string BirthItem = Click(15, 255), DeathItem = Click(115, 255), SexItem = Click(115, 275);
 const std::string FatherItem = Click(15, 305), MotherItem = Click(15, 325), OriginItem = Click(15, 365);
@@ -320,7 +321,8 @@ protected:
                 copyRow(Persons, p, PersonFieldsInUse * 4);
                 PutInt(expected[Persons], row + LocationCastleId, origin);
             } else {
-                for (int field : PresentFields) PutInt(expected[Persons], row + field, FieldOf(editor[Persons], p, field));
+                for (int field : PresentFields)
+                    PutInt(expected[Persons], row + field, FieldOf(editor[Persons], p, field));
                 if (user) {
                     if (FieldOf(editor[Persons], p, FactionId) == 0 && FieldOf(editor[Persons], p, SuperiorId) == 0)
                         PutInt(expected[Persons], row + LocationCastleId, origin);
@@ -358,7 +360,7 @@ TEST_F(JourneyTest, EditedAbilitiesAndGradesAreSavedFoundAgainAndOnlyUserEditsOu
         // three grades up on 足軽 and one down on 騎馬.
         OpenFromList(game) + "dump current game.bin\n" + TypeNumber(CommandItem, 123) + TypeNumber(ValorItem, 999) +
         TypeNumber(StrategyItem, 7) + TypeNumber(PoliticsItem, 0) + TypeNumber(StaminaItem, 300) +
-        Repeat(InfantryItem, 3) + Click(115, 65, "rbutton") + Back + Back +
+        Repeat(InfantryItem, 3) + CavalryDown + Back + Back +
         // The user person: 武勇, 義理, 野心 and two grades up on 水軍.
         OpenFromList(user) + "dump current user.bin\n" + TypeNumber(ValorItem, 77) + TypeNumber(DutyItem, 3) +
         TypeNumber(AmbitionItem, 9) + Repeat(NavyItem, 2) + Back + Back +
@@ -437,7 +439,8 @@ TEST_F(JourneyTest, CreatedPersonIsSavedAppliedToTheScenarioFoundAgainAndKeptByR
         std::fill_n(&files[Items][(size_t)created * RowBytes[Items]], RowBytes[Items], 0);
         for (int p = 1; p < PersonCount; ++p)
             for (int field : {FatherId, MotherId, AdoptiveParentId, SpouseId})
-                if (FieldOf(files[Persons], p, field) == created) PutInt(files[Persons], (size_t)p * PersonFields + field, 0);
+                if (FieldOf(files[Persons], p, field) == created)
+                    PutInt(files[Persons], (size_t)p * PersonFields + field, 0);
         for (int f = 0; f < 5; ++f) WritePersonFile(f, files[f]);
         memcpy(PersonTable, files[Persons].data(), sizeof PersonTable);
     }

@@ -322,7 +322,8 @@ const Screen Screens[] = {
          int32_t view = Chance(r, 70) ? Below(r, PersonListViews) : RandomValue(r, 2);
          KeepPersonTables();
          const int32_t chosen = BrowsePersons(People, &Page, &view);
-         EXPECT_TRUE(chosen == 0 || (IsPersonIndex(chosen) && (!SoundPage || Listed(&People[0][0], PersonListCapacity, chosen))))
+         EXPECT_TRUE(chosen == 0 ||
+                     (IsPersonIndex(chosen) && (!SoundPage || Listed(&People[0][0], PersonListCapacity, chosen))))
              << where << chosen;
          EXPECT_TRUE(NothingWritten()) << where;
      }},
@@ -372,7 +373,8 @@ const Screen Screens[] = {
          const int32_t category = Chance(r, 80) ? Below(r, 3) : RandomValue(r, 2);
          KeepPersonTables();
          const int32_t chosen = PickSkill(category);
-         EXPECT_TRUE(chosen == 0 || (chosen > 0 && chosen < SkillRowsInUse && SkillTable.Param[chosen][SkillRank] != 0 &&
+         EXPECT_TRUE(chosen == 0 || (chosen > 0 && chosen < SkillRowsInUse &&
+                                     SkillTable.Param[chosen][SkillRank] != 0 &&
                                      SkillTable.Param[chosen][SkillEffect1] > 0))
              << where << chosen;
          EXPECT_TRUE(NothingWritten()) << where;
@@ -385,7 +387,8 @@ const Screen Screens[] = {
          KeepPersonTables();
          const int32_t chosen = BrowseSkills(Entries, &Page);
          EXPECT_TRUE(chosen == 0 ||
-                     (chosen > 0 && chosen < SkillRows && (!SoundPage || Listed(&Entries[0][0], SkillListCapacity, chosen))))
+                     (chosen > 0 && chosen < SkillRows &&
+                      (!SoundPage || Listed(&Entries[0][0], SkillListCapacity, chosen))))
              << where << chosen;
          EXPECT_TRUE(NothingWritten()) << where;
      }},
@@ -401,7 +404,8 @@ const Screen Screens[] = {
          bool enabled = false;
          for (int i = 0; i < FormationListCapacity && Entries[i][0] > 0; ++i)
              if (Entries[i][0] == chosen && Entries[i][1] == 0) enabled = true;
-         EXPECT_TRUE(chosen == 0 || (chosen > 0 && chosen < FormationRows && (!SoundPage || enabled))) << where << chosen;
+         EXPECT_TRUE(chosen == 0 || (chosen > 0 && chosen < FormationRows && (!SoundPage || enabled)))
+             << where << chosen;
          EXPECT_TRUE(NothingWritten()) << where;
      }},
     {"portraits",
@@ -417,7 +421,8 @@ const Screen Screens[] = {
          const int32_t chosen = PickCastleOnMap();
          EXPECT_TRUE(chosen == 0 || (chosen > 0 && chosen < 350 && CastleTable.Param[chosen][CastleState] > 0))
              << where << chosen;
-         EXPECT_TRUE(MapScrollX >= 0 && MapScrollX <= MapScrollXLimit && MapScrollY >= 0 && MapScrollY <= MapScrollYLimit)
+         EXPECT_TRUE(MapScrollX >= 0 && MapScrollX <= MapScrollXLimit && MapScrollY >= 0 &&
+                     MapScrollY <= MapScrollYLimit)
              << where;
          EXPECT_TRUE(NothingWritten()) << where;
      }},
