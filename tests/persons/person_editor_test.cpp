@@ -40,11 +40,6 @@ static int ItemMouseY(int n) { return Items[n].Y + 5; }
 static std::string ClickItem(int n, const char* button = "lbutton") {
     return Click(ItemMouseX(n), ItemMouseY(n), button);
 }
-static std::string Keys(const char* keys) {
-    std::string script;
-    for (const char* k = keys; *k; ++k) script += Key(std::string(1, *k).c_str());
-    return script;
-}
 static const std::string Enter = Key("return");
 // A right click where the editor has nothing: it closes the editor, and
 // leaves a picker that is open.
@@ -59,9 +54,8 @@ static std::string PanelCancelOf(int n) {
 
 // ---------------------------------------------------------------- probes of the picture
 
-// "grab": a copy of BackBuffer; "probe N": how many pixels of item N's
-// button box are the highlight colour.
-static std::vector<SurfaceHandle> Grabs;
+// "grab": a copy of BackBuffer into Grabs; "probe N": how many pixels of
+// item N's button box are the highlight colour.
 static int HotPixels[32];
 
 static int CountHotPixels(int n) {
@@ -74,12 +68,7 @@ static int CountHotPixels(int n) {
 }
 
 static int ProbeHook(const char* line) {
-    if (strcmp(line, "grab") == 0) {
-        SurfaceHandle copy = PlatformCreateSurface(ScreenWidth, ScreenHeight);
-        PlatformCopy(copy, 0, 0, ScreenWidth, ScreenHeight, BackBuffer, 0, 0);
-        Grabs.push_back(copy);
-        return 1;
-    }
+    if (GrabLine(line)) return 1;
     int n;
     if (sscanf(line, "probe %d", &n) == 1 && n >= 1 && n <= 31) {
         HotPixels[n] = CountHotPixels(n);
@@ -154,15 +143,6 @@ protected:
         SetName(CastleTable.Name[3], "甲府");
         SetName(FormationTable.Name[2], "鶴翼");
         ListRebuildFlag = 0;
-    }
-    void TearDown() override {
-        for (SurfaceHandle grab : Grabs) PlatformReleaseSurface(grab);
-        Grabs.clear();
-        HeadlessShell::TearDown();
-    }
-    void Restart() {
-        TearDown();
-        SetUp();
     }
 
     // Runs the editor on the person until the script ends (the window then

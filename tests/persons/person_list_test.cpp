@@ -12,21 +12,15 @@
 
 static PersonListEntry List[PersonListCapacity];
 
-// What the script lines "record" and "grab" saw: the list state and pictures.
+// What the script lines "record" saw: the list state ("grab" adds to Grabs).
 static std::vector<PersonListShown> Records;
-static std::vector<SurfaceHandle> Grabs;
 
 static int Hook(const char* line) {
     if (strcmp(line, "record") == 0) {
         Records.push_back(ShownPersonList);
         return 1;
     }
-    if (strcmp(line, "grab") == 0) {
-        SurfaceHandle copy = PlatformCreateSurface(ScreenWidth, ScreenHeight);
-        PlatformCopy(copy, 0, 0, ScreenWidth, ScreenHeight, BackBuffer, 0, 0);
-        Grabs.push_back(copy);
-        return 1;
-    }
+    if (GrabLine(line)) return 1;
     if (strcmp(line, "leave-editor") == 0) {
         // After a click on a name: when the person editor is open (the list
         // is not), a right click closes it. The script's "frames 1", "up
@@ -72,16 +66,6 @@ protected:
         ClearPersons();
         ListRebuildFlag = 0;
         Records.clear();
-    }
-    void TearDown() override {
-        for (SurfaceHandle grab : Grabs) PlatformReleaseSurface(grab);
-        Grabs.clear();
-        HeadlessShell::TearDown();
-    }
-    // A fresh start between the cases of a table.
-    void Restart() {
-        TearDown();
-        SetUp();
     }
 
     // Back to the blank persons.

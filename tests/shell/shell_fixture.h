@@ -26,6 +26,25 @@ inline void ResetShellState() {
     TextColour = ScreenInk;
 }
 
+// Copies of BackBuffer taken by the script line "grab" (see GrabLine);
+// HeadlessShell releases them after each test.
+inline std::vector<SurfaceHandle> Grabs;
+
+// For a test's command hook: takes the line "grab", a copy of BackBuffer
+// into Grabs; 0 for any other line.
+inline int GrabLine(const char* line) {
+    if (strcmp(line, "grab") != 0) return 0;
+    SurfaceHandle copy = PlatformCreateSurface(ScreenWidth, ScreenHeight);
+    PlatformCopy(copy, 0, 0, ScreenWidth, ScreenHeight, BackBuffer, 0, 0);
+    Grabs.push_back(copy);
+    return 1;
+}
+
+inline void ReleaseGrabs() {
+    for (SurfaceHandle grab : Grabs) PlatformReleaseSurface(grab);
+    Grabs.clear();
+}
+
 // A headless main window with BackBuffer, fonts and (missing) pictures.
 class HeadlessShell : public ::testing::Test {
 protected:
@@ -39,8 +58,15 @@ protected:
         PlatformSelectFont(BackBuffer, LargeFont);
     }
     void TearDown() override {
+        ReleaseGrabs();
         ReleaseGraphics();
         HeadlessReset();
+    }
+    // A fresh start between the cases of a table: the fixture's own
+    // TearDown and SetUp.
+    void Restart() {
+        TearDown();
+        SetUp();
     }
 };
 
@@ -52,6 +78,12 @@ inline std::string Key(const char* key) {
 inline std::string MoveTo(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
 inline std::string Click(int x, int y, const char* button = "lbutton") {
     return MoveTo(x, y) + Key(button);
+}
+// A key press for each character: digits and letters as typed.
+inline std::string Keys(const char* keys) {
+    std::string script;
+    for (const char* k = keys; *k; ++k) script += Key(std::string(1, *k).c_str());
+    return script;
 }
 
 // ---------------------------------------------------------------- files

@@ -3,26 +3,10 @@
 
 #include "shell_fixture.h"
 
-// Pictures of BackBuffer taken by the script line "grab".
-static std::vector<SurfaceHandle> Grabs;
-
-static int GrabHook(const char* line) {
-    if (strcmp(line, "grab") != 0) return 0;
-    SurfaceHandle copy = PlatformCreateSurface(ScreenWidth, ScreenHeight);
-    PlatformCopy(copy, 0, 0, ScreenWidth, ScreenHeight, BackBuffer, 0, 0);
-    Grabs.push_back(copy);
-    return 1;
-}
-
 // The panel opens with the mouse at 300, 200, so its corner is 230, 155.
 constexpr int OpenX = 300, OpenY = 200, PanelX = 230, PanelY = 155;
 
 static std::string Button(int column, int row) { return Click(PanelX + column + 5, PanelY + row + 5); }
-static std::string Keys(const char* keys) {
-    std::string script;
-    for (const char* k = keys; *k; ++k) script += Key(std::string(1, *k).c_str());
-    return script;
-}
 static const std::string Enter = Key("return");
 static const std::string Minus = Key("minus");
 static const std::string Back = Key("back");
@@ -34,16 +18,11 @@ class ValueEditorTest : public HeadlessShell {
 protected:
     void SetUp() override {
         HeadlessShell::SetUp();
-        HeadlessSetCommandHook(GrabHook);
+        HeadlessSetCommandHook(GrabLine);  // pictures of BackBuffer into Grabs
         // The caller's picture, which stays around the panel.
         FillBox(BackBuffer, 0, 0, ScreenWidth, ScreenHeight, 90, 0, 0);
         MouseX = OpenX;
         MouseY = OpenY;
-    }
-    void TearDown() override {
-        for (SurfaceHandle grab : Grabs) PlatformReleaseSurface(grab);
-        Grabs.clear();
-        HeadlessShell::TearDown();
     }
 
     int32_t Run(int32_t initial, const std::string& script) {
