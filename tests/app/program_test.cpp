@@ -1,10 +1,7 @@
 // rosterdesk end to end: the scripted runner on small generated game folders.
-#include <sys/wait.h>
-
-#include <fstream>
 #include <sstream>
 
-#include "shell_fixture.h"
+#include "program_fixture.h"
 #include "tables/tables.h"
 
 // Texts as the runner's log has them (UTF-8).
@@ -15,17 +12,6 @@ static const std::string Saved = u8"セーブしました";
 static const std::string ScenarioQuestion = u8"変更内容を既存のシナリオに反映してもよろしいですか？";
 static const std::string Done = u8"完了";
 
-static const char* const PersonFiles[] = {"data00.dat", "data01.dat", "data02.dat", "data03.dat", "data04.dat", "data05.dat"};
-static const size_t PersonFileBytes[] = {sizeof PersonTable,      sizeof SurnameTable,    sizeof GivenNameTable,
-                                         sizeof PersonSkillTable, sizeof PersonItemTable, sizeof AffinityMatrix};
-static const size_t OtherFileBytes[] = {
-    sizeof SkillTableData::Name,     sizeof SkillTableData::Param, sizeof ItemTableData::Name,
-    sizeof ItemTableData::Param,     sizeof EffectTableData::Name, sizeof EffectTableData::Param,
-    sizeof FormationTableData::Name, sizeof FormationTableData::Param, sizeof CastleTableData::Name,
-    sizeof CastleTableData::Param,   sizeof CastleMatrix};
-static const size_t ScenarioFileBytes[] = {sizeof PersonTable, sizeof SurnameTable, sizeof GivenNameTable,
-                                           sizeof PersonSkillTable, sizeof PersonItemTable};
-
 constexpr int Shingen = 5;  // the one game person of the generated folders
 constexpr int ShortFileBytes = 1024;
 
@@ -34,22 +20,10 @@ struct Folder {
     bool ShortPersonFiles = false;  // person files cut to their first 1024 bytes
 };
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public RunnerTest {
 protected:
-    std::string root;
-
-    void SetUp() override {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        char here[1024];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        root = std::string(here) + "/" + info->name();
-        ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
-    }
-
     void MakeGame(const Folder& folder) {
-        MakeFolder(root + "/data");
-        MakeFolder(root + "/gdata");
-        MakeFolder(root + "/sdata/sdata1");
+        MakeGameFolders(root, true);
         // One person: 武田信玄, born 1540, from castle 3, located at castle 9.
         std::vector<int32_t> persons(PersonRows * PersonFields, 0);
         persons[Shingen * PersonFields + BirthYear] = 1540;
@@ -63,37 +37,16 @@ protected:
         std::vector<char> zeros(sizeof AffinityMatrix, 0);
         const void* images[] = {persons.data(), surnames.data(), given.data(), zeros.data(), zeros.data(), affinity.data()};
         for (int i = 0; i < 6; ++i)
-            WriteBytes(root + "/data/" + PersonFiles[i], images[i],
-                       folder.ShortPersonFiles ? ShortFileBytes : PersonFileBytes[i]);
-        for (int i = 0; i < 11; ++i) {
-            char name[32];
-            snprintf(name, sizeof name, "/data/data%02d.dat", 6 + i);
-            WriteBytes(root + name, zeros.data(), OtherFileBytes[i]);
-        }
-        for (int i = 0; i < 5; ++i) {
-            char name[40];
-            snprintf(name, sizeof name, "/sdata/sdata1/sdata%02d.dat", i);
-            WriteBytes(root + name, zeros.data(), ScenarioFileBytes[i]);
-        }
-        if (folder.Pictures) {
-            WriteBmp(root + "/gdata/tizu01.gdat", 64, 64, 0, 128, 0);
-            WriteBmp(root + "/gdata/map0.gdat", 16, 16, 0, 0, 128);
-            WriteBmp(root + "/gdata/etc00.gdat", 64, 32, 128, 0, 0);
-        }
+            WriteBytes(root + DataFile(i), images[i], folder.ShortPersonFiles ? ShortFileBytes : GameFileBytes[i]);
+        WriteBlankReferenceFiles(root);
+        for (int i = 0; i < ScenarioFileCount; ++i) WriteBytes(root + ScenarioFile(i), zeros.data(), GameFileBytes[i]);
+        if (folder.Pictures) WriteGamePictures(root);
     }
 
-    // Runs the runner in the folder; returns its exit code, fills Log.
-    std::vector<std::string> Log;
+    // Runs the runner in the folder with a log and the extra arguments;
+    // returns its exit code, fills Log.
     int Run(const std::string& script, const std::string& extraArguments = "") {
-        MakeFolder(root);
-        std::ofstream(root + "/script.txt") << script;
-        const std::string command = "cd '" + root + "' && '" RUNNER_PATH "' --log log.txt " + extraArguments +
-                                    " script.txt > runner.out 2>&1";
-        const int status = std::system(command.c_str());
-        Log.clear();
-        std::ifstream log(root + "/log.txt");
-        for (std::string line; std::getline(log, line);) Log.push_back(line);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return RunnerTest::Run(script, "--log log.txt " + extraArguments);
     }
 
     size_t SizeOf(const std::string& relative) { return ReadBytes(root + "/" + relative).size(); }
@@ -116,8 +69,8 @@ TEST_F(ProgramTest, SaveAskedAndAnswered) {
         if (c.Written) expected.push_back(BOX_OK_LINE(u8"セーブしました"));
         EXPECT_EQ(Log, expected) << c.Answer;
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(SizeOf(std::string("data/") + PersonFiles[i]), c.Written ? PersonFileBytes[i] : ShortFileBytes)
-                << c.Answer << " " << PersonFiles[i];
+            EXPECT_EQ(SizeOf(std::string("data/") + GameFiles[i]), c.Written ? GameFileBytes[i] : ShortFileBytes)
+                << c.Answer << " " << GameFiles[i];
     }
 }
 

@@ -1,49 +1,22 @@
 // The castle map and the portrait picker end to end: the real program through
 // the scripted runner on the demo game, from the main menu through the person
 // list and the editor to the saved person file.
-#include <sys/wait.h>
-
-#include <fstream>
-
 #include "demo_game.h"
-#include "shell_fixture.h"
+#include "program_fixture.h"
 #include "tables/tables.h"
 
 constexpr int UserPerson = UserPersonFirst;
 
-class CastleMapProgramTest : public ::testing::Test {
+class CastleMapProgramTest : public RunnerTest {
 protected:
-    std::string root;
-    std::vector<std::string> Log;
-
     void SetUp() override {
-        char here[1024];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        root = std::string(here) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(RunnerTest::SetUp());
         MakeFolder(root);
         // Afterwards the person tables hold what the person files hold.
         ASSERT_EQ(WriteDemoGame(root.c_str(), 1), 1);
     }
 
-    int Run(const std::string& script) {
-        std::ofstream(root + "/script.txt") << script;
-        const std::string command =
-            "cd '" + root + "' && '" RUNNER_PATH "' --log log.txt script.txt > runner.out 2>&1";
-        const int status = std::system(command.c_str());
-        Log.clear();
-        std::ifstream log(root + "/log.txt");
-        for (std::string line; std::getline(log, line);) Log.push_back(line);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    int32_t SavedField(int person, int field) {
-        std::vector<char> persons = ReadBytes(root + "/data/data00.dat");
-        int32_t value = -1;
-        const size_t at = ((size_t)person * PersonFields + field) * 4;
-        if (persons.size() >= at + 4) memcpy(&value, &persons[at], 4);
-        return value;
-    }
+    int32_t SavedField(int person, int field) { return IntAt("data/data00.dat", (size_t)person * PersonFields + field, -1); }
 
     // The castle of the demo game whose marker centre, with the view at 0, 0,
     // lies on no other castle's square and outside the edge zones.

@@ -1,21 +1,7 @@
 // The person editor inside the real program: the scripted runner on a small
 // game folder, from the main menu to the files on disk.
-#include <sys/wait.h>
-
-#include <fstream>
-
-#include "shell_fixture.h"
+#include "program_fixture.h"
 #include "tables/tables.h"
-
-static const char* const PersonFiles[] = {"data00.dat", "data01.dat", "data02.dat",
-                                          "data03.dat", "data04.dat", "data05.dat"};
-static const size_t PersonFileBytes[] = {sizeof PersonTable,      sizeof SurnameTable,    sizeof GivenNameTable,
-                                         sizeof PersonSkillTable, sizeof PersonItemTable, sizeof AffinityMatrix};
-static const size_t OtherFileBytes[] = {
-    sizeof SkillTableData::Name,     sizeof SkillTableData::Param,     sizeof ItemTableData::Name,
-    sizeof ItemTableData::Param,     sizeof EffectTableData::Name,     sizeof EffectTableData::Param,
-    sizeof FormationTableData::Name, sizeof FormationTableData::Param, sizeof CastleTableData::Name,
-    sizeof CastleTableData::Param,   sizeof CastleMatrix};
 
 constexpr int GamePerson = 25;
 constexpr int NewPerson = 1400;
@@ -26,29 +12,16 @@ static const std::string SurnameItem = Click(15, 15), BirthItem = Click(15, 255)
 // A right click where neither the editor nor the list has anything: back.
 static const std::string Back = Click(630, 470, "rbutton");
 
-static std::string Keys(const char* keys) {
-    std::string script;
-    for (const char* k = keys; *k; ++k) script += Key(std::string(1, *k).c_str());
-    return script;
-}
-
-class PersonEditorProgramTest : public ::testing::Test {
+class PersonEditorProgramTest : public RunnerTest {
 protected:
-    std::string root;
-
     void SetUp() override {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        char here[1024];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        root = std::string(here) + "/" + info->name();
-        ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(RunnerTest::SetUp());
         MakeGame();
     }
 
     // One game person, 25, born 1540; slot 1400 empty.
     void MakeGame() {
-        MakeFolder(root + "/data");
-        MakeFolder(root + "/gdata");
+        MakeGameFolders(root, false);
         std::vector<int32_t> persons(PersonRows * PersonFields, 0);
         persons[GamePerson * PersonFields + BirthYear] = 1540;
         persons[GamePerson * PersonFields + BaseValor] = 80;
@@ -58,30 +31,14 @@ protected:
         std::vector<int32_t> affinity(PersonRows * PersonRows, 50);
         std::vector<char> zeros(sizeof AffinityMatrix, 0);
         const void* images[] = {persons.data(), surnames.data(), given.data(), zeros.data(), zeros.data(), affinity.data()};
-        for (int i = 0; i < 6; ++i) WriteBytes(root + "/data/" + PersonFiles[i], images[i], PersonFileBytes[i]);
-        for (int i = 0; i < 11; ++i) {
-            char name[32];
-            snprintf(name, sizeof name, "/data/data%02d.dat", 6 + i);
-            WriteBytes(root + name, zeros.data(), OtherFileBytes[i]);
-        }
-        WriteBmp(root + "/gdata/tizu01.gdat", 64, 64, 0, 128, 0);
-        WriteBmp(root + "/gdata/map0.gdat", 16, 16, 0, 0, 128);
-        WriteBmp(root + "/gdata/etc00.gdat", 64, 32, 128, 0, 0);
+        for (int i = 0; i < 6; ++i) WriteBytes(root + DataFile(i), images[i], GameFileBytes[i]);
+        WriteBlankReferenceFiles(root);
+        WriteGamePictures(root);
     }
 
-    int Run(const std::string& script) {
-        std::ofstream(root + "/script.txt") << script;
-        const std::string command = "cd '" + root + "' && '" RUNNER_PATH "' script.txt > runner.out 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    // The runner without a log.
+    int Run(const std::string& script) { return RunnerTest::Run(script, ""); }
 
-    int32_t IntAt(const std::string& file, size_t index) {
-        std::vector<char> bytes = ReadBytes(root + "/" + file);
-        int32_t value = INT32_MIN;
-        if (bytes.size() >= (index + 1) * 4) memcpy(&value, &bytes[index * 4], 4);
-        return value;
-    }
     int32_t Field(const std::string& file, int person, int field) { return IntAt(file, (size_t)person * PersonFields + field); }
     std::string Name(const std::string& file, int person) {
         std::vector<char> bytes = ReadBytes(root + "/" + file);

@@ -1,10 +1,6 @@
 // The person list in the real program, through the scripted runner: what
 // "dump personlist" tells a script about the open list.
-#include <sys/wait.h>
-
-#include <fstream>
-
-#include "shell_fixture.h"
+#include "program_fixture.h"
 #include "tables/tables.h"
 
 constexpr int Persons = 25;
@@ -36,32 +32,18 @@ static ListDump ReadDump(const std::string& path) {
 }
 
 TEST(PersonListProgramTest, DumpShowsTheListPageAndView) {
-    char here[1024];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    const std::string root = std::string(here) + "/list_game";
-    ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
-    MakeFolder(root + "/data");
-    MakeFolder(root + "/gdata");
+    std::string root;
+    ASSERT_NO_FATAL_FAILURE(FreshFolder("list_game", &root));
+    MakeGameFolders(root, false);
     // Persons 1..25, person p born 1600 - p; everything else blank.
     std::vector<int32_t> persons(PersonRows * PersonFields, 0);
     for (int p = 1; p <= Persons; ++p) persons[p * PersonFields + BirthYear] = 1600 - p;
     std::vector<char> names(sizeof SurnameTable, 0);
     std::vector<int32_t> affinity(PersonRows * PersonRows, 50);
     std::vector<char> zeros(sizeof AffinityMatrix, 0);
-    const size_t personBytes[] = {sizeof PersonTable,      sizeof SurnameTable,    sizeof GivenNameTable,
-                                  sizeof PersonSkillTable, sizeof PersonItemTable, sizeof AffinityMatrix};
     const void* images[] = {persons.data(), names.data(), names.data(), zeros.data(), zeros.data(), affinity.data()};
-    for (int i = 0; i < 6; ++i) WriteBytes(root + "/data/data0" + std::to_string(i) + ".dat", images[i], personBytes[i]);
-    const size_t otherBytes[] = {
-        sizeof SkillTableData::Name,     sizeof SkillTableData::Param,     sizeof ItemTableData::Name,
-        sizeof ItemTableData::Param,     sizeof EffectTableData::Name,     sizeof EffectTableData::Param,
-        sizeof FormationTableData::Name, sizeof FormationTableData::Param, sizeof CastleTableData::Name,
-        sizeof CastleTableData::Param,   sizeof CastleMatrix};
-    for (int i = 0; i < 11; ++i) {
-        char name[32];
-        snprintf(name, sizeof name, "/data/data%02d.dat", 6 + i);
-        WriteBytes(root + name, zeros.data(), otherBytes[i]);
-    }
+    for (int i = 0; i < 6; ++i) WriteBytes(root + DataFile(i), images[i], GameFileBytes[i]);
+    WriteBlankReferenceFiles(root);
 
     // 人物編集; the list as it opens; view 2, sorted by 生年, page 2; then
     // back to the menu.
@@ -69,12 +51,10 @@ TEST(PersonListProgramTest, DumpShowsTheListPageAndView) {
                                Click(115, 455) + Click(600, 15) + Click(75, 455) +
                                "dump personlist sorted.bin\n" + Click(600, 300, "rbutton") +
                                "frames 1\ndump personlist closed.bin\n";
-    std::ofstream(root + "/script.txt") << script;
-    const std::string command = "cd '" + root + "' && '" RUNNER_PATH "' script.txt > runner.out 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
+    const int code = RunRunner(root, script, "");
+    ASSERT_NE(code, -1) << "the runner did not exit";
     const std::vector<char> output = ReadBytes(root + "/runner.out");
-    ASSERT_EQ(WEXITSTATUS(status), 0) << std::string(output.begin(), output.end());
+    ASSERT_EQ(code, 0) << std::string(output.begin(), output.end());
 
     std::vector<int32_t> ascending, byBirth;
     for (int p = 1; p <= Persons; ++p) ascending.push_back(p);

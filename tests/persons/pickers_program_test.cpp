@@ -1,11 +1,7 @@
 // The pickers opened from the person editor, end to end through the scripted
 // runner on a small game folder: what a right click in a picker stores, and
 // closing the window while a list screen is open.
-#include <sys/wait.h>
-
-#include <fstream>
-
-#include "shell/shell_fixture.h"
+#include "shell/program_fixture.h"
 #include "tables/tables.h"
 
 namespace {
@@ -14,21 +10,10 @@ constexpr int32_t Edited = UserPersonFirst;  // the person 人物作成 opens
 constexpr int32_t Father = 5, Mother = 6;
 constexpr int32_t Tactic = 40, Formation = 3;
 
-const char* const DataFiles[] = {"data00.dat", "data01.dat", "data02.dat", "data03.dat", "data04.dat", "data05.dat",
-                                 "data06.dat", "data07.dat", "data08.dat", "data09.dat", "data10.dat", "data11.dat",
-                                 "data12.dat", "data13.dat", "data14.dat", "data15.dat", "data16.dat"};
-
-class PickerProgramTest : public ::testing::Test {
+class PickerProgramTest : public RunnerTest {
 protected:
-    std::string root;
-    std::vector<std::string> Log;
-
     void SetUp() override {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        char here[1024];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        root = std::string(here) + "/" + info->name();
-        ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(RunnerTest::SetUp());
         MakeGame();
     }
 
@@ -36,9 +21,7 @@ protected:
     // formation and skills; a man and a woman for its parents; one tactic
     // skill and one selectable formation.
     void MakeGame() {
-        MakeFolder(root + "/data");
-        MakeFolder(root + "/gdata");
-        MakeFolder(root + "/sdata/sdata1");
+        MakeGameFolders(root, true);
         std::vector<int32_t> persons(PersonRows * PersonFields, 0);
         auto person = [&](int32_t id, int32_t field) -> int32_t& { return persons[id * PersonFields + field]; };
         person(Father, BirthYear) = 1520;
@@ -84,44 +67,23 @@ protected:
             {zeros.data(), sizeof CastleTableData::Param},
             {zeros.data(), sizeof CastleMatrix},
         };
-        for (int i = 0; i < 17; ++i) WriteBytes(root + "/data/" + DataFiles[i], images[i].first, images[i].second);
-        for (int i = 0; i < 5; ++i)
-            WriteBytes(root + "/sdata/sdata1/sdata0" + std::to_string(i) + ".dat", images[i].first, images[i].second);
-        WriteBmp(root + "/gdata/tizu01.gdat", 64, 64, 0, 128, 0);
-        WriteBmp(root + "/gdata/map0.gdat", 16, 16, 0, 0, 128);
-        WriteBmp(root + "/gdata/etc00.gdat", 64, 32, 128, 0, 0);
-    }
-
-    int Run(const std::string& script) {
-        std::ofstream(root + "/script.txt") << script;
-        const std::string command =
-            "cd '" + root + "' && '" RUNNER_PATH "' --log log.txt script.txt > runner.out 2>&1";
-        const int status = std::system(command.c_str());
-        Log.clear();
-        std::ifstream log(root + "/log.txt");
-        for (std::string line; std::getline(log, line);) Log.push_back(line);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        for (int i = 0; i < GameFileCount; ++i) WriteBytes(root + DataFile(i), images[i].first, images[i].second);
+        for (int i = 0; i < ScenarioFileCount; ++i) WriteBytes(root + ScenarioFile(i), images[i].first, images[i].second);
+        WriteGamePictures(root);
     }
 
     // The game's data and scenario files, to see that nothing was written.
     std::vector<std::vector<char>> Files() {
         std::vector<std::vector<char>> files;
-        for (const char* name : DataFiles) files.push_back(ReadBytes(root + "/data/" + name));
-        for (int i = 0; i < 5; ++i) files.push_back(ReadBytes(root + "/sdata/sdata1/sdata0" + std::to_string(i) + ".dat"));
+        for (int i = 0; i < GameFileCount; ++i) files.push_back(ReadBytes(root + DataFile(i)));
+        for (int i = 0; i < ScenarioFileCount; ++i) files.push_back(ReadBytes(root + ScenarioFile(i)));
         return files;
     }
 
-    std::string RunnerOutput() {
-        const std::vector<char> bytes = ReadBytes(root + "/runner.out");
-        return " " + std::string(bytes.begin(), bytes.end());
-    }
+    std::string RunnerOutput() { return " " + RunnerTest::RunnerOutput(); }
 
     int32_t Dumped(const char* file, int32_t row, int32_t rowInts, int32_t field) {
-        std::vector<char> bytes = ReadBytes(root + "/" + file);
-        int32_t value = -1;
-        const size_t at = ((size_t)row * rowInts + field) * 4;
-        if (at + 4 <= bytes.size()) memcpy(&value, &bytes[at], 4);
-        return value;
+        return IntAt(file, (size_t)row * rowInts + field, -1);
     }
 };
 

@@ -1,0 +1,133 @@
+// Shared setup of the end-to-end tests that run the real program through the
+// scripted runner: a fresh folder per test case, the files of a small game
+// folder, the runner on a script with its log read back, and int32 fields
+// read back from the files the program wrote. RUNNER_PATH is the runner,
+// defined by the test target.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "shell_fixture.h"
+#include "tables/tables.h"
+
+// ---------------------------------------------------------------- the game folder
+
+constexpr int GameFileCount = 17;     // data00 .. data16
+constexpr int ScenarioFileCount = 5;  // sdata00 .. sdata04
+
+inline const char* const GameFiles[GameFileCount] = {
+    "data00.dat", "data01.dat", "data02.dat", "data03.dat", "data04.dat", "data05.dat",
+    "data06.dat", "data07.dat", "data08.dat", "data09.dat", "data10.dat", "data11.dat",
+    "data12.dat", "data13.dat", "data14.dat", "data15.dat", "data16.dat"};
+
+// The size of each data file: the six person files, then the reference and
+// castle files. Scenario file n has the size of data file n.
+inline const size_t GameFileBytes[GameFileCount] = {
+    sizeof PersonTable,           sizeof SurnameTable,            sizeof GivenNameTable,
+    sizeof PersonSkillTable,      sizeof PersonItemTable,         sizeof AffinityMatrix,
+    sizeof SkillTableData::Name,  sizeof SkillTableData::Param,   sizeof ItemTableData::Name,
+    sizeof ItemTableData::Param,  sizeof EffectTableData::Name,   sizeof EffectTableData::Param,
+    sizeof FormationTableData::Name, sizeof FormationTableData::Param, sizeof CastleTableData::Name,
+    sizeof CastleTableData::Param, sizeof CastleMatrix};
+
+// "/data/dataNN.dat" and "/sdata/sdata1/sdataNN.dat", to follow a folder.
+inline std::string DataFile(int n) { return std::string("/data/") + GameFiles[n]; }
+inline std::string ScenarioFile(int n) { return "/sdata/sdata1/sdata0" + std::to_string(n) + ".dat"; }
+
+// The game's data\ and gdata\ folders under root, and with `scenario` its
+// sdata\sdata1\ folder.
+inline void MakeGameFolders(const std::string& root, bool scenario) {
+    MakeFolder(root + "/data");
+    MakeFolder(root + "/gdata");
+    if (scenario) MakeFolder(root + "/sdata/sdata1");
+}
+
+// The reference and castle files data06 .. data16, all zeros at their sizes.
+inline void WriteBlankReferenceFiles(const std::string& root) {
+    size_t largest = 0;
+    for (int n = 6; n < GameFileCount; ++n) largest = std::max(largest, GameFileBytes[n]);
+    const std::vector<char> zeros(largest, 0);
+    for (int n = 6; n < GameFileCount; ++n) WriteBytes(root + DataFile(n), zeros.data(), GameFileBytes[n]);
+}
+
+// The map, the castle marker and the icon sheet: small one-colour pictures.
+inline void WriteGamePictures(const std::string& root) {
+    WriteBmp(root + "/gdata/tizu01.gdat", 64, 64, 0, 128, 0);
+    WriteBmp(root + "/gdata/map0.gdat", 16, 16, 0, 0, 128);
+    WriteBmp(root + "/gdata/etc00.gdat", 64, 32, 128, 0, 0);
+}
+
+// ---------------------------------------------------------------- the runner
+
+// An empty folder of this name under the working directory, in *root.
+inline void FreshFolder(const std::string& name, std::string* root) {
+    char here[1024];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    *root = std::string(here) + "/" + name;
+    ASSERT_EQ(std::system(("rm -rf '" + *root + "'").c_str()), 0);
+}
+
+// Runs the runner in root on the script (written to script.txt, the runner's
+// output going to runner.out) with the options before the script's name.
+// Returns its exit code, or -1 when it did not exit.
+inline int RunRunner(const std::string& root, const std::string& script, const std::string& options) {
+    MakeFolder(root);
+    std::ofstream(root + "/script.txt") << script;
+    const std::string command =
+        "cd '" + root + "' && '" RUNNER_PATH "' " + options + " script.txt > runner.out 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The lines of a text file (none when it cannot be read).
+inline std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+// Int32 number `index` of a file, or `absent` when the file is shorter.
+inline int32_t ReadInt32(const std::string& path, size_t index, int32_t absent) {
+    const std::vector<char> bytes = ReadBytes(path);
+    int32_t value = absent;
+    if (bytes.size() >= (index + 1) * 4) memcpy(&value, &bytes[index * 4], 4);
+    return value;
+}
+
+// A test case in a fresh folder named after it, which Run runs the runner in.
+class RunnerTest : public ::testing::Test {
+protected:
+    std::string root;
+    std::vector<std::string> Log;  // the message boxes the last run logged
+
+    void SetUp() override { FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name(), &root); }
+
+    // Runs the runner in root; returns its exit code and fills Log.
+    int Run(const std::string& script, const std::string& options = "--log log.txt") {
+        const int code = RunRunner(root, script, options);
+        Log = ReadLines(root + "/log.txt");
+        return code;
+    }
+
+    std::string RunnerOutput() {
+        const std::vector<char> bytes = ReadBytes(root + "/runner.out");
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    // Int32 number `index` of a file below root, or `absent`.
+    int32_t IntAt(const std::string& relative, size_t index, int32_t absent = INT32_MIN) {
+        return ReadInt32(root + "/" + relative, index, absent);
+    }
+};
