@@ -13,25 +13,9 @@
 #include "platform/headless.h"
 #include "scenario/scenario.h"
 #include "store/store.h"
+#include "store_messages.h"
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-using Texts = std::vector<std::string>;
-
-const std::string MissingFile = "ファイルがありません";
-const std::string SaveQuestion = "セーブしますか？";
-const std::string Saved = "セーブしました";
-const std::string ScenarioQuestion = "変更内容を既存のシナリオに反映してもよろしいですか？";
-const std::string Done = "完了";
-const std::string LeftFiles = "起動時に読み込めなかったファイルは上書きせずに残しました：";
-const std::string NotApplied = "起動時に読み込めなかった人物ファイルがあるため、シナリオに反映できません：";
-
-Texts ShownMessages() {
-    Texts texts;
-    for (int i = 0; i < HeadlessMessageBoxCount(); ++i) texts.push_back(HeadlessMessageBoxAt(i)->Text);
-    return texts;
-}
 
 // "data03.dat、data05.dat" for the files flagged.
 std::string FileList(const std::vector<bool>& flagged) {

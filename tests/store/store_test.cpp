@@ -8,26 +8,9 @@
 #include "game_folder.h"
 #include "platform/headless.h"
 #include "store/store.h"
+#include "store_messages.h"
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-using Texts = std::vector<std::string>;
-
-// The literals are compiled to CP932, as the program shows them.
-const std::string MissingFile = "ファイルがありません";
-const std::string SaveQuestion = "セーブしますか？";
-const std::string Saved = "セーブしました";
-const std::string WriteFailedText = "書き込みに失敗しました";
-const std::string LeftFilesText = "起動時に読み込めなかったファイルは上書きせずに残しました：";
-const std::string Caption = "確認";
-
-// The texts of the message boxes shown since the last HeadlessReset.
-Texts ShownMessages() {
-    Texts texts;
-    for (int i = 0; i < HeadlessMessageBoxCount(); ++i) texts.push_back(HeadlessMessageBoxAt(i)->Text);
-    return texts;
-}
 
 // A scratch game folder and no message boxes shown yet.
 class StoreTest : public GameFolderTest {
@@ -609,7 +592,7 @@ TEST_F(RandomFilesTest, LoadAndSaveStayInsideTheTables) {
             HeadlessReset();
             HeadlessQueueAnswer(AnswerYes);
             SavePersonFiles();
-            const std::string after = left.empty() ? Saved : LeftFilesText + left;
+            const std::string after = left.empty() ? Saved : LeftFiles + left;
             EXPECT_EQ(ShownMessages(), (Texts{SaveQuestion, after})) << "round " << round;
             for (int n = 0; n < 6; ++n) {
                 const bool written = n < firstMissingPersonFile || personFileMissing[n];
