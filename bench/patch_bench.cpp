@@ -3,11 +3,8 @@
 // twelve files and writes the six user files back through the same host
 // calls. The run should cost little more than the file traffic it cannot avoid.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-
+#include "demo_folder.h"
 #include "demo_game.h"
 #include "patch/patch.h"
 #include "platform/host.h"
@@ -17,26 +14,11 @@ namespace {
 PersonFileSet CopyDefaults;
 PersonFileSet CopyUser;
 
-char GameFolder[] = "/tmp/patch_bench_XXXXXX";
-
-void RemoveGameFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(GameFolder, error);
-}
-
 // The demo game (a full-scale population with newer defaults) in a temporary
 // folder, which becomes the working directory; it is removed again at exit,
 // so the benchmark leaves nothing where it was started.
 bool PrepareFolder() {
-    static int ready = 0;
-    if (!ready) {
-        ready = -1;
-        if (mkdtemp(GameFolder)) {
-            atexit(RemoveGameFolder);
-            if (WriteDemoGame(GameFolder, 1) && chdir(GameFolder) == 0) ready = 1;
-        }
-    }
-    return ready == 1;
+    return EnterDemoFolder("patch_bench", [](const char* folder) { return WriteDemoGame(folder, 1) != 0; });
 }
 
 void UpdateRun(benchmark::State& state) {

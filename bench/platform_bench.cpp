@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "demo_folder.h"
 #include "demo_game.h"
 #include "platform/headless.h"
 #include "platform/host.h"
@@ -101,21 +102,9 @@ BENCHMARK(CopyWholeScreen)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------- pictures
 
-char GameFolder[] = "/tmp/platform_bench_XXXXXX";
-
-void RemoveGameFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(GameFolder, error);
-}
-
 // The demo game in a temporary folder, made the working directory.
 void MakeGameFolder() {
-    static bool made = false;
-    if (made) return;
-    made = true;
-    if (!mkdtemp(GameFolder)) abort();
-    atexit(RemoveGameFolder);
-    if (!WriteDemoGame(GameFolder, 1) || chdir(GameFolder) != 0) abort();
+    if (!EnterDemoFolder("platform_bench", [](const char* folder) { return WriteDemoGame(folder, 1) != 0; })) abort();
 }
 
 // Loads one picture, uses one of its pixels (which reads and decodes it) and

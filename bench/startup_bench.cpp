@@ -18,20 +18,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "demo_folder.h"
 
 extern char** environ;
 
 namespace {
-
-char GameFolder[] = "/tmp/startup_bench_XXXXXX";
-
-void RemoveGameFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(GameFolder, error);
-}
 
 // Runs a program to its end with its output thrown away; returns its peak
 // resident memory in KiB, or -1 when it could not be run or failed.
@@ -54,19 +48,16 @@ long RunChild(const std::vector<std::string>& arguments) {
 }
 
 // The demo game in a temporary folder, the working directory of every child;
-// removed again at exit.
+// removed again at exit. The generator writes it.
 bool PrepareFolder() {
     static int ready = 0;
     if (!ready) {
         ready = -1;
-        if (mkdtemp(GameFolder)) {
-            atexit(RemoveGameFolder);
-            FILE* script = nullptr;
-            if (RunChild({DEMOGEN_PATH, GameFolder}) >= 0 && chdir(GameFolder) == 0 &&
-                (script = fopen("one-frame.txt", "w"))) {
-                fputs("frames 1\n", script);
-                if (fclose(script) == 0) ready = 1;
-            }
+        FILE* script = nullptr;
+        if (EnterDemoFolder("startup_bench", [](const char* folder) { return RunChild({DEMOGEN_PATH, folder}) >= 0; }) &&
+            (script = fopen("one-frame.txt", "w"))) {
+            fputs("frames 1\n", script);
+            if (fclose(script) == 0) ready = 1;
         }
     }
     return ready == 1;

@@ -6,13 +6,12 @@
 // cache after the first round, so the comparison is of the work done in
 // memory.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
+#include "demo_folder.h"
 #include "demo_game.h"
 #include "platform/host.h"
 #include "store/person_files.h"
@@ -47,23 +46,11 @@ const GameFile Files[] = {
     {"data\\data16.dat", CastleMatrix, sizeof CastleMatrix},
 };
 
-char GameFolder[] = "/tmp/store_bench_XXXXXX";
-
-void RemoveGameFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(GameFolder, error);
-}
-
 // Writes the demo game (a full-scale folder: 2000-person tables, every
 // reference and castle file at its size) into a temporary folder and makes it
 // the working directory; it is removed again at exit.
 void MakeGameFolder() {
-    static bool made = false;
-    if (made) return;
-    made = true;
-    if (!mkdtemp(GameFolder)) abort();
-    atexit(RemoveGameFolder);
-    if (!WriteDemoGame(GameFolder, 1) || chdir(GameFolder) != 0) abort();
+    if (!EnterDemoFolder("store_bench", [](const char* folder) { return WriteDemoGame(folder, 1) != 0; })) abort();
 }
 
 void BareReads(benchmark::State& state) {
