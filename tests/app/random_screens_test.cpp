@@ -534,7 +534,7 @@ TEST_F(RandomScreensTest, EveryScreenSurvivesRandomTablesAndInputAndWritesNoFile
 // the scripted runner (start-up, full names, kinship derivation) and driven
 // by a random script. It must end normally (a sanitizer report ends it with
 // another code), answer no question Yes and change no file.
-TEST(RandomFilesTest, TheProgramRunsOnRandomFilesAndWritesNothing) {
+TEST(RandomProgramTest, RunsOnRandomFilesAndWritesNothing) {
     char here[1024];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     const std::string game = std::string(here) + "/random_files_game";
