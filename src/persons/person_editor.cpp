@@ -257,9 +257,11 @@ void EditPerson() {
     const int32_t personId = CurrentPersonId;
     if (!IsPersonSlot(personId)) return;
     const int userPerson = IsUserPerson(personId) ? 1 : 0;
-    // Whether the person list shows this slot now (it lists every birth year
-    // but 0): when that changes, the list must be rebuilt.
-    const bool listedAtEntry = PersonTable[personId][BirthYear] != 0;
+    // A user slot opened empty (birth year 0) that leaves with a birth year
+    // has come into use: the person list, built before, must be made again
+    // to show it. Any other change leaves the list as the user arranged it
+    // until the next 人物編集.
+    const bool enteredEmpty = userPerson && PersonTable[personId][BirthYear] == 0;
 
     bool closing = false;
     while (!closing && NextFrame()) {
@@ -276,5 +278,5 @@ void EditPerson() {
         SettlePersonFields(personId);
         EndFrame();
     }
-    if ((PersonTable[personId][BirthYear] != 0) != listedAtEntry) ListRebuildFlag = 1;
+    if (enteredEmpty && PersonTable[personId][BirthYear] > 0) ListRebuildFlag = 1;
 }

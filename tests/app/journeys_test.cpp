@@ -566,9 +566,9 @@ TEST_F(JourneyTest, CreatedPersonIsSavedAppliedToTheScenarioFoundAgainAndKeptByR
 
 // The person list sorted and searched, a visit to the editor and back: the
 // list comes back in the same order, on the same page, in the same view.
-// A user person whose birth year is then set to 0 leaves the list, which
-// goes back to ascending order on the same page and view; the next visit
-// of 人物編集 starts afresh.
+// A user person whose birth year is then set to 0 stays in the list as the
+// user arranged it, on the same page and view; the next visit of 人物編集
+// starts afresh without it.
 TEST_F(JourneyTest, TheListKeepsOrderPageAndViewAcrossVisitsToTheEditor) {
     // The surname most persons share (two characters), to search for.
     std::map<std::string, int> surnames;
@@ -605,7 +605,7 @@ TEST_F(JourneyTest, TheListKeepsOrderPageAndViewAcrossVisitsToTheEditor) {
         InfantryItem + Click(115, 45, "rbutton") + Back + "frames 1\ndump personlist after.bin\n" +
         // To the user person's page; its birth year set to 0.
         Repeat(Key("right"), (userPage - page + pages) % pages) + ListRow(userIndex % 20) +
-        "dump current user.bin\n" + TypeNumber(BirthItem, 0) + Back + "frames 1\ndump personlist rebuilt.bin\n" +
+        "dump current user.bin\n" + TypeNumber(BirthItem, 0) + Back + "frames 1\ndump personlist kept.bin\n" +
         // Leaving and coming back makes the list afresh.
         Back + EditEntry + "frames 1\ndump personlist fresh.bin\n";
     ASSERT_EQ(Run(script), 0) << RunnerOutput();
@@ -628,11 +628,13 @@ TEST_F(JourneyTest, TheListKeepsOrderPageAndViewAcrossVisitsToTheEditor) {
     EXPECT_EQ(IntAt(File("user.bin"), 0), user);
     std::vector<int32_t> remaining = ascending;
     remaining.erase(std::find(remaining.begin(), remaining.end(), user));
-    const ListDump rebuilt = ReadListDump(root + "/rebuilt.bin");
-    EXPECT_EQ(rebuilt.Open, 1);
-    EXPECT_EQ(rebuilt.Page, userPage <= ((int)remaining.size() - 1) / 20 ? userPage : 0);
-    EXPECT_EQ(rebuilt.View, 2);
-    EXPECT_EQ(rebuilt.Ids, remaining);
+    // The slot left use: the list stays as the user arranged it until the
+    // next 人物編集, which lists the persons afresh without it.
+    const ListDump kept = ReadListDump(root + "/kept.bin");
+    EXPECT_EQ(kept.Open, 1);
+    EXPECT_EQ(kept.Page, userPage);
+    EXPECT_EQ(kept.View, 2);
+    EXPECT_EQ(kept.Ids, expected);
 
     const ListDump fresh = ReadListDump(root + "/fresh.bin");
     EXPECT_EQ(fresh.Page, 0);

@@ -442,7 +442,7 @@ TEST_F(PersonEditorTest, ShowsTheValuesOfAPerson) {
 
 // ---------------------------------------------------------------- leaving
 
-TEST_F(PersonEditorTest, ListRebuildFlagWhenTheSlotComesIntoOrOutOfUse) {
+TEST_F(PersonEditorTest, ListRebuildFlagWhenAnEmptyUserSlotComesIntoUse) {
     const struct {
         const char* Name;
         int32_t Birth;
@@ -452,7 +452,8 @@ TEST_F(PersonEditorTest, ListRebuildFlagWhenTheSlotComesIntoOrOutOfUse) {
         {"an empty slot given a birth year", 0, ClickItem(BirthNo) + Keys("1560") + Enter + RightClickAside, 1},
         {"an empty slot left empty", 0, ClickItem(ValorNo) + Keys("5") + Enter + RightClickAside, 0},
         {"a person edited", 1540, ClickItem(BirthNo) + Keys("1560") + Enter + RightClickAside, 0},
-        {"a person given birth year 0", 1540, ClickItem(BirthNo) + Keys("0") + Enter + RightClickAside, 1},
+        // The list keeps the person, as the user arranged it, until the next 人物編集.
+        {"a person given birth year 0", 1540, ClickItem(BirthNo) + Keys("0") + Enter + RightClickAside, 0},
     };
     for (const auto& c : cases) {
         Restart();
