@@ -25,20 +25,15 @@ protected:
     void MakeGame(const Folder& folder) {
         MakeGameFolders(root, true);
         // One person: 武田信玄, born 1540, from castle 3, located at castle 9.
-        std::vector<int32_t> persons(PersonRows * PersonFields, 0);
-        persons[Shingen * PersonFields + BirthYear] = 1540;
-        persons[Shingen * PersonFields + OriginCastleId] = 3;
-        persons[Shingen * PersonFields + LocationCastleId] = 9;
-        std::vector<char> surnames(sizeof SurnameTable, 0), given(sizeof GivenNameTable, 0);
-        strcpy(&surnames[Shingen * NameCellBytes], "武田");
-        strcpy(&given[Shingen * NameCellBytes], "信玄");
-        std::vector<int32_t> affinity(PersonRows * PersonRows, 50);
-        affinity[Shingen * PersonRows + 1400] = 80;
-        std::vector<char> zeros(sizeof AffinityMatrix, 0);
-        const void* images[] = {persons.data(), surnames.data(), given.data(), zeros.data(), zeros.data(), affinity.data()};
-        for (int i = 0; i < 6; ++i)
-            WriteBytes(root + DataFile(i), images[i], folder.ShortPersonFiles ? ShortFileBytes : GameFileBytes[i]);
+        PersonFileImages files;
+        files.Field(Shingen, BirthYear) = 1540;
+        files.Field(Shingen, OriginCastleId) = 3;
+        files.Field(Shingen, LocationCastleId) = 9;
+        files.Name(Shingen, "武田", "信玄");
+        files.Affinity[Shingen * PersonRows + 1400] = 80;
+        files.Write(root, folder.ShortPersonFiles ? ShortFileBytes : 0);
         WriteBlankReferenceFiles(root);
+        const std::vector<char> zeros(sizeof AffinityMatrix, 0);
         for (int i = 0; i < ScenarioFileCount; ++i) WriteBytes(root + ScenarioFile(i), zeros.data(), GameFileBytes[i]);
         if (folder.Pictures) WriteGamePictures(root);
     }

@@ -22,16 +22,11 @@ protected:
     // One game person, 25, born 1540; slot 1400 empty.
     void MakeGame() {
         MakeGameFolders(root, false);
-        std::vector<int32_t> persons(PersonRows * PersonFields, 0);
-        persons[GamePerson * PersonFields + BirthYear] = 1540;
-        persons[GamePerson * PersonFields + BaseValor] = 80;
-        std::vector<char> surnames(sizeof SurnameTable, 0), given(sizeof GivenNameTable, 0);
-        strcpy(&surnames[GamePerson * NameCellBytes], "武田");
-        strcpy(&given[GamePerson * NameCellBytes], "信玄");
-        std::vector<int32_t> affinity(PersonRows * PersonRows, 50);
-        std::vector<char> zeros(sizeof AffinityMatrix, 0);
-        const void* images[] = {persons.data(), surnames.data(), given.data(), zeros.data(), zeros.data(), affinity.data()};
-        for (int i = 0; i < 6; ++i) WriteBytes(root + DataFile(i), images[i], GameFileBytes[i]);
+        PersonFileImages files;
+        files.Field(GamePerson, BirthYear) = 1540;
+        files.Field(GamePerson, BaseValor) = 80;
+        files.Name(GamePerson, "武田", "信玄");
+        files.Write(root);
         WriteBlankReferenceFiles(root);
         WriteGamePictures(root);
     }

@@ -36,13 +36,9 @@ TEST(PersonListProgramTest, DumpShowsTheListPageAndView) {
     ASSERT_NO_FATAL_FAILURE(FreshFolder("list_game", &root));
     MakeGameFolders(root, false);
     // Persons 1..25, person p born 1600 - p; everything else blank.
-    std::vector<int32_t> persons(PersonRows * PersonFields, 0);
-    for (int p = 1; p <= Persons; ++p) persons[p * PersonFields + BirthYear] = 1600 - p;
-    std::vector<char> names(sizeof SurnameTable, 0);
-    std::vector<int32_t> affinity(PersonRows * PersonRows, 50);
-    std::vector<char> zeros(sizeof AffinityMatrix, 0);
-    const void* images[] = {persons.data(), names.data(), names.data(), zeros.data(), zeros.data(), affinity.data()};
-    for (int i = 0; i < 6; ++i) WriteBytes(root + DataFile(i), images[i], GameFileBytes[i]);
+    PersonFileImages files;
+    for (int p = 1; p <= Persons; ++p) files.Field(p, BirthYear) = 1600 - p;
+    files.Write(root);
     WriteBlankReferenceFiles(root);
 
     // 人物編集; the list as it opens; view 2, sorted by 生年, page 2; then

@@ -22,22 +22,17 @@ protected:
     // skill and one selectable formation.
     void MakeGame() {
         MakeGameFolders(root, true);
-        std::vector<int32_t> persons(PersonRows * PersonFields, 0);
-        auto person = [&](int32_t id, int32_t field) -> int32_t& { return persons[id * PersonFields + field]; };
-        person(Father, BirthYear) = 1520;
-        person(Mother, BirthYear) = 1525;
-        person(Mother, Sex) = 1;
-        person(Edited, BirthYear) = 1550;
-        person(Edited, FatherId) = Father;
-        person(Edited, MotherId) = Mother;
-        person(Edited, AdoptiveParentId) = Father;
-        person(Edited, FormationId) = Formation;
-        std::vector<char> surnames(sizeof SurnameTable, 0), given(sizeof GivenNameTable, 0);
-        strcpy(&surnames[Edited * NameCellBytes], "山田");
-        strcpy(&given[Edited * NameCellBytes], "太郎");
-        std::vector<int32_t> skills(PersonRows * PersonSkillSlots, 0);
-        for (int slot = 0; slot < PersonSkillSlotsInUse; ++slot) skills[Edited * PersonSkillSlots + slot] = 7;
-        std::vector<int32_t> affinity(PersonRows * PersonRows, 50);
+        PersonFileImages files;
+        files.Field(Father, BirthYear) = 1520;
+        files.Field(Mother, BirthYear) = 1525;
+        files.Field(Mother, Sex) = 1;
+        files.Field(Edited, BirthYear) = 1550;
+        files.Field(Edited, FatherId) = Father;
+        files.Field(Edited, MotherId) = Mother;
+        files.Field(Edited, AdoptiveParentId) = Father;
+        files.Field(Edited, FormationId) = Formation;
+        files.Name(Edited, "山田", "太郎");
+        for (int slot = 0; slot < PersonSkillSlotsInUse; ++slot) files.Skills[Edited * PersonSkillSlots + slot] = 7;
 
         SkillTableData skillTable = {};
         for (int s = 0; s < SkillRows; ++s) snprintf(skillTable.Name[s], NameCellBytes, "skill%d", s);
@@ -49,12 +44,12 @@ protected:
 
         std::vector<char> zeros(sizeof AffinityMatrix, 0);
         const std::pair<const void*, size_t> images[] = {
-            {persons.data(), sizeof PersonTable},
-            {surnames.data(), sizeof SurnameTable},
-            {given.data(), sizeof GivenNameTable},
-            {skills.data(), sizeof PersonSkillTable},
-            {zeros.data(), sizeof PersonItemTable},
-            {affinity.data(), sizeof AffinityMatrix},
+            {files.Image(0), sizeof PersonTable},
+            {files.Image(1), sizeof SurnameTable},
+            {files.Image(2), sizeof GivenNameTable},
+            {files.Image(3), sizeof PersonSkillTable},
+            {files.Image(4), sizeof PersonItemTable},
+            {files.Image(5), sizeof AffinityMatrix},
             {skillTable.Name, sizeof skillTable.Name},
             {skillTable.Param, sizeof skillTable.Param},
             {zeros.data(), sizeof ItemTableData::Name},

@@ -61,6 +61,33 @@ inline void WriteBlankReferenceFiles(const std::string& root) {
     for (int n = 6; n < GameFileCount; ++n) WriteBytes(root + DataFile(n), zeros.data(), GameFileBytes[n]);
 }
 
+// The six person files as images for a test to fill: no persons, empty
+// names, skills and items, affinity 50 everywhere.
+struct PersonFileImages {
+    std::vector<int32_t> Persons = std::vector<int32_t>((size_t)PersonRows * PersonFields, 0);
+    std::vector<char> Surnames = std::vector<char>(sizeof SurnameTable, 0);
+    std::vector<char> GivenNames = std::vector<char>(sizeof GivenNameTable, 0);
+    std::vector<int32_t> Skills = std::vector<int32_t>((size_t)PersonRows * PersonSkillSlots, 0);
+    std::vector<char> Items = std::vector<char>(sizeof PersonItemTable, 0);
+    std::vector<int32_t> Affinity = std::vector<int32_t>((size_t)PersonRows * PersonRows, 50);
+
+    int32_t& Field(int person, int field) { return Persons[(size_t)person * PersonFields + field]; }
+    void Name(int person, const char* surname, const char* given) {
+        strcpy(&Surnames[(size_t)person * NameCellBytes], surname);
+        strcpy(&GivenNames[(size_t)person * NameCellBytes], given);
+    }
+    // The image of person file n (0..5), GameFileBytes[n] long.
+    const void* Image(int n) const {
+        const void* images[] = {Persons.data(), Surnames.data(), GivenNames.data(),
+                                Skills.data(),  Items.data(),    Affinity.data()};
+        return images[n];
+    }
+    // data00 .. data05 under root; with `bytes` not 0, each only that long.
+    void Write(const std::string& root, size_t bytes = 0) const {
+        for (int n = 0; n < 6; ++n) WriteBytes(root + DataFile(n), Image(n), bytes ? bytes : GameFileBytes[n]);
+    }
+};
+
 // The map, the castle marker and the icon sheet: small one-colour pictures.
 inline void WriteGamePictures(const std::string& root) {
     WriteBmp(root + "/gdata/tizu01.gdat", 64, 64, 0, 128, 0);
