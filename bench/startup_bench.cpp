@@ -54,8 +54,8 @@ bool PrepareFolder() {
     if (!ready) {
         ready = -1;
         FILE* script = nullptr;
-        if (EnterDemoFolder("startup_bench", [](const char* folder) { return RunChild({DEMOGEN_PATH, folder}) >= 0; }) &&
-            (script = fopen("one-frame.txt", "w"))) {
+        const auto generate = [](const char* folder) { return RunChild({DEMOGEN_PATH, folder}) >= 0; };
+        if (EnterDemoFolder("startup_bench", generate) && (script = fopen("one-frame.txt", "w"))) {
             fputs("frames 1\n", script);
             if (fclose(script) == 0) ready = 1;
         }

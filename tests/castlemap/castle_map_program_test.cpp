@@ -16,7 +16,9 @@ protected:
         ASSERT_EQ(WriteDemoGame(root.c_str(), 1), 1);
     }
 
-    int32_t SavedField(int person, int field) { return IntAt("data/data00.dat", (size_t)person * PersonFields + field, -1); }
+    int32_t SavedField(int person, int field) {
+        return IntAt("data/data00.dat", (size_t)person * PersonFields + field, -1);
+    }
 
     // The castle of the demo game whose marker centre, with the view at 0, 0,
     // lies on no other castle's square and outside the edge zones.

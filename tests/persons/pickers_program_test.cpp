@@ -63,7 +63,8 @@ protected:
             {zeros.data(), sizeof CastleMatrix},
         };
         for (int i = 0; i < GameFileCount; ++i) WriteBytes(root + DataFile(i), images[i].first, images[i].second);
-        for (int i = 0; i < ScenarioFileCount; ++i) WriteBytes(root + ScenarioFile(i), images[i].first, images[i].second);
+        for (int i = 0; i < ScenarioFileCount; ++i)
+            WriteBytes(root + ScenarioFile(i), images[i].first, images[i].second);
         WriteGamePictures(root);
     }
 

@@ -56,7 +56,8 @@ TEST(IncompleteLoadProgram, SavesKeepTheUnreadFilesAndTheScenarioIsNotTouched) {
     ASSERT_EQ(given.size(), sizeof GivenNameTable);
     EXPECT_STREQ(&given[7 * NameCellBytes], "－－－－－");
     for (int i = 3; i < 6; ++i) EXPECT_TRUE(ReadBytes(root + DataFile(i)) == files[i]) << GameFiles[i];
-    for (int i = 0; i < ScenarioFileCount; ++i) EXPECT_TRUE(ReadBytes(root + ScenarioFile(i)) == files[i]) << ScenarioFile(i);
+    for (int i = 0; i < ScenarioFileCount; ++i)
+        EXPECT_TRUE(ReadBytes(root + ScenarioFile(i)) == files[i]) << ScenarioFile(i);
 }
 
 }  // namespace
