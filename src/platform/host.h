@@ -94,3 +94,8 @@ size_t Utf8ToCp932(const char* text, size_t byteCount, char* out, size_t outSize
 size_t Cp932FitLength(const char* text, size_t byteCount, size_t maxBytes);
 
 void HostSleep(int milliseconds);
+
+// Asks the system to back a large table, about to be filled whole, with
+// large pages where it can: far fewer first touches of fresh memory than with
+// small pages. Only advice; does nothing where the system has no such thing.
+void HostPrepareLargeTable(void* table, size_t bytes);

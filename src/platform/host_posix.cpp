@@ -16,11 +16,13 @@
 #include <stdlib.h>
 #include <strings.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 
 static struct {
@@ -536,6 +538,15 @@ void WriteConsoleLine(const char* text) {
     fputs(line, stdout);
     fputc('\n', stdout);
     fflush(stdout);
+}
+
+void HostPrepareLargeTable(void* table, size_t bytes) {
+    // Transparent huge pages for the whole 2 MB pages inside the table; the
+    // ragged ends keep small pages.
+    constexpr uintptr_t HugePage = 2u << 20;
+    const uintptr_t begin = ((uintptr_t)table + HugePage - 1) & ~(HugePage - 1);
+    const uintptr_t end = ((uintptr_t)table + bytes) & ~(HugePage - 1);
+    if (table && end > begin) madvise((void*)begin, end - begin, MADV_HUGEPAGE);
 }
 
 void HostSleep(int milliseconds) {

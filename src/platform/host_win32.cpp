@@ -512,6 +512,10 @@ void WriteConsoleLine(const char* text) {
     fflush(stdout);
 }
 
+// Large pages on Windows need a privilege ordinary users lack and cannot
+// back a program's static tables: nothing to do.
+void HostPrepareLargeTable(void*, size_t) {}
+
 void HostSleep(int milliseconds) {
     if (milliseconds > 0) Sleep((DWORD)milliseconds);
 }

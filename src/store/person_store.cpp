@@ -35,6 +35,9 @@ void LoadPersonFiles() {
     void* const images[PersonFileCount] = {PersonTable,      SurnameTable,    GivenNameTable,
                                            PersonSkillTable, PersonItemTable, AffinityMatrix};
     size_t bytesRead[PersonFileCount];
+    // The 16 MB affinity matrix is filled whole, by its file or the blank
+    // state: on large pages that costs a few first touches instead of 4000.
+    HostPrepareLargeTable(AffinityMatrix, sizeof AffinityMatrix);
     const int failedFile = ReadPersonFiles(PersonFolder, images, bytesRead);
     for (int i = 0; i < PersonFileCount; ++i) {
         PersonFileRead[i] = i < failedFile;
