@@ -30,6 +30,7 @@ int ReadPersonFiles(const char* folder, void* const images[PersonFileCount], siz
 
 int WritePersonFiles(const char* folder, const void* const images[PersonFileCount], WriteResult* reason) {
     for (int file = 0; file < PersonFileCount; ++file) {
+        if (!images[file]) continue;  // passed over: left as it is
         char path[260];
         WriteResult result = WriteCannotOpen;
         if (PersonFilePath(path, sizeof path, folder, file))

@@ -51,4 +51,5 @@ int ReadPersonFiles(const char* folder, void* const images[PersonFileCount], siz
 // file with its reason in *reason (WriteCannotOpen: missing folder or
 // read-only file; WriteFailed: the data could not be written completely), or
 // PersonFileCount with WriteOk when all six were written. reason may be null.
+// A file whose image is null is passed over and left as it is on disk.
 int WritePersonFiles(const char* folder, const void* const images[PersonFileCount], WriteResult* reason);

@@ -51,12 +51,15 @@ void LoadPersonFiles() {
     if (failedFile == PersonFileCount) DeriveKinship();
 }
 
-// Whether a save may write person file `file` at path: only when no data can
-// be lost by it. A file whose table was not read at start-up (missing,
+// Whether a save may write person file `file`: only when no data can be
+// lost by it. A file whose table was not read at start-up (missing,
 // unreadable, or after the first that failed) has a blank table in memory;
-// writing it is harmless only while nothing is at its path.
-static int MayWritePersonFile(int file, const char* path) {
-    return PersonFileRead[file] || PersonFileWritten[file] || !GameFileExists(path);
+// writing it is harmless only while nothing is at its path. A path that
+// cannot be made is left to the writing, which reports it.
+static int MayWritePersonFile(int file) {
+    char path[64];
+    if (PersonFileRead[file] || PersonFileWritten[file]) return 1;
+    return !PersonFilePath(path, sizeof path, PersonFolder, file) || !GameFileExists(path);
 }
 
 // Appends text to the zero-terminated text in out (outSize bytes), whole or
@@ -68,29 +71,31 @@ static void AppendText(char* out, size_t outSize, const char* text) {
 
 void SavePersonFiles() {
     if (PlatformMessageBox(SaveQuestionText, StoreCaption, MessageBoxYesNo) != AnswerYes) return;
-    const void* const images[PersonFileCount] = {PersonTable,      SurnameTable,    GivenNameTable,
-                                                 PersonSkillTable, PersonItemTable, AffinityMatrix};
+    const void* images[PersonFileCount] = {PersonTable,      SurnameTable,    GivenNameTable,
+                                           PersonSkillTable, PersonItemTable, AffinityMatrix};
+    // A file that may not be written is passed over (a null image).
+    for (int file = 0; file < PersonFileCount; ++file)
+        if (!MayWritePersonFile(file)) images[file] = nullptr;
+    WriteResult reason = WriteOk;
+    const int stopped = WritePersonFiles(PersonFolder, images, &reason);
+
+    // The files before the one that stopped the save (all six when none
+    // did) were written or left; the ones after it are untouched on disk.
     char leftNotice[LeftNoticeBytes];
     strcpy(leftNotice, LeftFilesText);
     int leftFiles = 0;
-    for (int file = 0; file < PersonFileCount; ++file) {
-        char path[64];
-        WriteResult result = WriteCannotOpen;
-        if (PersonFilePath(path, sizeof path, PersonFolder, file)) {
-            if (!MayWritePersonFile(file, path)) {
-                if (leftFiles++ > 0) AppendText(leftNotice, sizeof leftNotice, LeftFileSeparator);
-                AppendText(leftNotice, sizeof leftNotice, PersonFileNames[file]);
-                continue;
-            }
-            result = WriteGameFile(path, images[file], PersonFileBytes[file]);
+    for (int file = 0; file < stopped; ++file) {
+        if (images[file]) {
+            PersonFileWritten[file] = 1;
+            continue;
         }
-        if (result != WriteOk) {
-            // This file and the ones after it are untouched on disk.
-            ShowStoreNotice(result == WriteFailed ? WriteFailedText : MissingFileText);
-            if (leftFiles > 0) ShowStoreNotice(leftNotice);
-            return;
-        }
-        PersonFileWritten[file] = 1;
+        if (leftFiles++ > 0) AppendText(leftNotice, sizeof leftNotice, LeftFileSeparator);
+        AppendText(leftNotice, sizeof leftNotice, PersonFileNames[file]);
+    }
+    if (stopped < PersonFileCount) {
+        ShowStoreNotice(reason == WriteFailed ? WriteFailedText : MissingFileText);
+        if (leftFiles > 0) ShowStoreNotice(leftNotice);
+        return;
     }
     ShowStoreNotice(leftFiles > 0 ? leftNotice : SavedText);
 }
