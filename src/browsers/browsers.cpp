@@ -60,12 +60,6 @@ void AddShown(int32_t id) {
     if (ShownBrowser.Count < SkillsPerPage) ShownBrowser.RowIds[ShownBrowser.Count++] = id;
 }
 
-// The browser's result, with the record saying it has closed.
-int32_t LeaveBrowser(int32_t result) {
-    ShownBrowser.Open = 0;
-    return result;
-}
-
 void FillScreen() {
     FillBox(BackBuffer, 0, 0, ScreenWidth, ScreenHeight,
             ColourRed(ScreenBackground), ColourGreen(ScreenBackground), ColourBlue(ScreenBackground));
@@ -86,6 +80,30 @@ void DrawEffectPopup(int32_t skill) {
         const int32_t effect = SkillTable.Param[skill][SkillEffect1 + k];
         if (effect >= 0 && effect < EffectRows) PutName(BackBuffer, x + 20, y + 30 + 20 * k, EffectTable.Name[effect]);
     }
+}
+
+// The screen loop both browsers share: draw makes one frame's picture and
+// reports the hover; a left click on an entry returns its row id (a disabled
+// entry is never hot, so it cannot be chosen), a right click or the window
+// closing returns 0, anything else may turn the page.
+typedef int (*DrawBrowserFrame)(const BrowserEntry* entries, const BrowserPage* page, int32_t* hoveredIndex);
+int32_t RunBrowser(const BrowserEntry* entries, BrowserPage* page, int perPage, DrawBrowserFrame draw) {
+    int32_t result = 0;
+    ShownBrowser.Open = 1;
+    while (NextFrame()) {
+        int32_t hovered;
+        const int hover = draw(entries, page, &hovered);
+        PresentFrame();
+        if (InputEvent == 2) break;
+        if (InputEvent == 1 && IsEntryHover(hover, perPage)) {
+            result = entries[hovered][0];
+            break;
+        }
+        TurnPage(page, hover, InputEvent);
+        EndFrame();
+    }
+    ShownBrowser.Open = 0;
+    return result;
 }
 
 }  // namespace
@@ -129,17 +147,7 @@ int DrawSkillBrowser(const BrowserEntry* entries, const BrowserPage* page, int32
 }
 
 int32_t BrowseSkills(const BrowserEntry* entries, BrowserPage* page) {
-    ShownBrowser.Open = 1;
-    while (NextFrame()) {
-        int32_t hovered;
-        const int hover = DrawSkillBrowser(entries, page, &hovered);
-        PresentFrame();
-        if (InputEvent == 2) return LeaveBrowser(0);
-        if (InputEvent == 1 && IsEntryHover(hover, SkillsPerPage)) return LeaveBrowser(entries[hovered][0]);
-        TurnPage(page, hover, InputEvent);
-        EndFrame();
-    }
-    return LeaveBrowser(0);
+    return RunBrowser(entries, page, SkillsPerPage, DrawSkillBrowser);
 }
 
 int DrawFormationBrowser(const BrowserEntry* entries, const BrowserPage* page, int32_t* hoveredIndex) {
@@ -196,16 +204,5 @@ int DrawFormationBrowser(const BrowserEntry* entries, const BrowserPage* page, i
 }
 
 int32_t BrowseFormations(const BrowserEntry* entries, BrowserPage* page) {
-    ShownBrowser.Open = 1;
-    while (NextFrame()) {
-        int32_t hovered;
-        const int hover = DrawFormationBrowser(entries, page, &hovered);
-        PresentFrame();
-        if (InputEvent == 2) return LeaveBrowser(0);
-        // A disabled entry is never hot, so it cannot be chosen.
-        if (InputEvent == 1 && IsEntryHover(hover, FormationsPerPage)) return LeaveBrowser(entries[hovered][0]);
-        TurnPage(page, hover, InputEvent);
-        EndFrame();
-    }
-    return LeaveBrowser(0);
+    return RunBrowser(entries, page, FormationsPerPage, DrawFormationBrowser);
 }
