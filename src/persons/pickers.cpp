@@ -71,7 +71,7 @@ int32_t ListParentCandidates(int32_t sex, PersonListEntry* entries) {
     const bool editedIsPerson = IsPersonIndex(edited);
     int32_t count = 0;
     for (int32_t p = 1; p < PersonCount; ++p) {
-        if (p == edited || PersonTable[p][BirthYear] <= 0) continue;
+        if (p == edited || !IsSlotInUse(p)) continue;
         if (sex == AnySex) {
             if (editedIsPerson && IsCloseFamily(edited, p)) continue;
         } else if (PersonTable[p][Sex] != sex) {
@@ -90,7 +90,7 @@ int32_t ListParentCandidates(int32_t sex, PersonListEntry* entries) {
 
 int32_t PickPerson(int32_t sex) {
     const int32_t count = ListParentCandidates(sex, ParentList);
-    BrowserPage page = {0, LastPageFor(count, 20)};
+    BrowserPage page = {0, LastPageFor(count, PersonListRowsPerPage)};
     int32_t view = 1;
     return BrowsePersons(ParentList, &page, &view);
 }
