@@ -4,12 +4,7 @@
 roster_test(person_list_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/person_list_test.cpp ${CMAKE_CURRENT_LIST_DIR}/person_list_sort_test.cpp
   LIBS rd_persons rd_store rd_demogame rd_window_headless)
-target_include_directories(person_list_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/shell)
 
 # The list in the real program through the scripted runner and its dump.
-if(TARGET rosterdesk-script)
-  roster_test(person_list_program_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/person_list_program_test.cpp LIBS rd_tables)
-  target_include_directories(person_list_program_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/shell)
-  target_compile_definitions(person_list_program_tests PRIVATE RUNNER_PATH="$<TARGET_FILE:rosterdesk-script>")
-  add_dependencies(person_list_program_tests rosterdesk-script)
-endif()
+roster_program_test(person_list_program_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/person_list_program_test.cpp
+  LIBS rd_tables)
