@@ -4,17 +4,11 @@
 // a temporary folder. The headless backend counts the 40 ms pause instead
 // of sleeping.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "browsers/browsers.h"
 #include "persons/pickers.h"
-#include "platform/headless.h"
 #include "screens_fixture.h"
 #include "shell/shell.h"
-#include "store/store.h"
 #include "tables/tables.h"
 
 namespace {

@@ -4,17 +4,12 @@
 // written once into a temporary folder. The headless backend counts the
 // 40 ms pause instead of sleeping.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "castlemap/castle_map.h"
 #include "persons/portrait.h"
 #include "platform/headless.h"
 #include "screens_fixture.h"
 #include "shell/shell.h"
-#include "store/store.h"
 #include "tables/tables.h"
 
 namespace {
