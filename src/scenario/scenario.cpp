@@ -7,6 +7,7 @@
 
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "store/person_files.h"
 #include "text/text.h"
 
 int32_t ScenarioNumber = 1;
@@ -148,11 +149,8 @@ int MergeIntoScenario() {
     return 1;
 }
 
-// The editor's person files that have a scenario counterpart, in order.
-static const char* const EditorFileNames[ScenarioFileCount] = {
-    "data00.dat", "data01.dat", "data02.dat", "data03.dat", "data04.dat",
-};
-static_assert(ScenarioFileCount <= PersonTableFiles, "every scenario file has an editor's file");
+// The editor's person files data00..data04 are the scenario files' counterparts.
+static_assert(ScenarioFileCount <= PersonFileCount, "every scenario file has an editor's file");
 
 static const char NotReadText[] = "起動時に読み込めなかった人物ファイルがあるため、シナリオに反映できません：";
 static const char NameSeparator[] = "、";
@@ -167,7 +165,7 @@ static int EditorTablesWereRead() {
     for (int i = 0; i < ScenarioFileCount; ++i) {
         if (PersonFileRead[i]) continue;
         if (unread++ > 0) strcat(text, NameSeparator);
-        strcat(text, EditorFileNames[i]);
+        strcat(text, PersonFileNames[i]);
     }
     if (unread == 0) return 1;
     ShowMessage(text);
