@@ -149,12 +149,15 @@ constexpr size_t MappedBlockBytes = ~(size_t)0;
 constexpr size_t MappedBlockBytes = 2 * HugeBlockBytes;
 #endif
 
+// The length of the mapping that holds a large block: whole huge pages.
+static size_t MappedLength(size_t bytes) { return (bytes + HugeBlockBytes - 1) / HugeBlockBytes * HugeBlockBytes; }
+
 static void* AllocateBlock(size_t bytes) {
     if (bytes < MappedBlockBytes) return calloc(bytes, 1);
-    size_t rounded = (bytes + HugeBlockBytes - 1) / HugeBlockBytes * HugeBlockBytes;
-    void* block = mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    size_t length = MappedLength(bytes);
+    void* block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) return nullptr;
-    madvise(block, rounded, MADV_HUGEPAGE);
+    HostPrepareLargeTable(block, length);
     return block;
 }
 
@@ -164,7 +167,7 @@ static void ReleaseBlock(void* block, size_t bytes) {
         free(block);
         return;
     }
-    munmap(block, (bytes + HugeBlockBytes - 1) / HugeBlockBytes * HugeBlockBytes);
+    munmap(block, MappedLength(bytes));
 }
 
 static PlatformSurface* NewSurface(int width, int height) {
