@@ -318,15 +318,22 @@ static void QueueAnswer(int answer) {
     ++Headless.AnswerCount;
 }
 
-static void QueueText(const char* cp932, size_t length, int ok) {
-    if (Headless.TextCount >= AnswerLimit) return;
-    TextEntry& e = Headless.Texts[(Headless.TextHead + Headless.TextCount) % AnswerLimit];
-    e.Ok = ok;
-    size_t keep = cp932 ? Cp932FitLength(cp932, length, sizeof e.Text - 1) : 0;
-    if (keep) memcpy(e.Text, cp932, keep);
-    e.Text[keep] = 0;
-    e.Raw = 0;
+// The next free entry of the text queue, counted in; null when it is full.
+static TextEntry* NextTextEntry() {
+    if (Headless.TextCount >= AnswerLimit) return nullptr;
+    TextEntry* e = &Headless.Texts[(Headless.TextHead + Headless.TextCount) % AnswerLimit];
     ++Headless.TextCount;
+    return e;
+}
+
+static void QueueText(const char* cp932, size_t length, int ok) {
+    TextEntry* e = NextTextEntry();
+    if (!e) return;
+    e->Ok = ok;
+    size_t keep = cp932 ? Cp932FitLength(cp932, length, sizeof e->Text - 1) : 0;
+    if (keep) memcpy(e->Text, cp932, keep);
+    e->Text[keep] = 0;
+    e->Raw = 0;
 }
 
 static void EndScript() {
@@ -402,13 +409,12 @@ void HeadlessQueueAnswer(int answer) { QueueAnswer(answer); }
 void HeadlessQueueText(const char* cp932, int ok) { QueueText(cp932, cp932 ? strlen(cp932) : 0, ok); }
 
 void HeadlessQueueRawText(const char* bytes, int count) {
-    if (Headless.TextCount >= AnswerLimit) return;
-    TextEntry& e = Headless.Texts[(Headless.TextHead + Headless.TextCount) % AnswerLimit];
-    e.Ok = 1;
-    e.Raw = 1;
-    e.RawBytes = bytes && count > 0 ? (count < TextEntrySize ? count : TextEntrySize) : 0;
-    if (e.RawBytes) memcpy(e.Text, bytes, (size_t)e.RawBytes);
-    ++Headless.TextCount;
+    TextEntry* e = NextTextEntry();
+    if (!e) return;
+    e->Ok = 1;
+    e->Raw = 1;
+    e->RawBytes = bytes && count > 0 ? (count < TextEntrySize ? count : TextEntrySize) : 0;
+    if (e->RawBytes) memcpy(e->Text, bytes, (size_t)e->RawBytes);
 }
 
 void HeadlessRequestClose() {
