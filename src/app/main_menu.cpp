@@ -31,8 +31,7 @@ static void CreatePerson() {
 
 int DrawMainMenu() {
     int chosen = 0;
-    FillBox(BackBuffer, 0, 0, ScreenWidth, ScreenHeight,
-            ColourRed(ScreenBackground), ColourGreen(ScreenBackground), ColourBlue(ScreenBackground));
+    ClearScreen();
     PutText(BackBuffer, 10, 10, "エディット");
     for (const MenuEntry& entry : MenuEntries)
         if (TextButton(BackBuffer, MenuColumn, entry.Row, entry.Label, 0) == 1) chosen = entry.Action;

@@ -61,8 +61,7 @@ void AddShown(int32_t id) {
 }
 
 void FillScreen() {
-    FillBox(BackBuffer, 0, 0, ScreenWidth, ScreenHeight,
-            ColourRed(ScreenBackground), ColourGreen(ScreenBackground), ColourBlue(ScreenBackground));
+    ClearScreen();
 }
 
 bool IsEntryHover(int hover, int perPage) { return hover >= BrowserHoverEntry && hover < BrowserHoverEntry + perPage; }

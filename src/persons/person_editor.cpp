@@ -176,8 +176,7 @@ static void DrawItemValue(const EditorItem& item, int32_t personId) {
 
 int DrawPersonEditor(int32_t personId, int userPerson) {
     int hovered = 0;
-    FillBox(BackBuffer, 0, 0, ScreenWidth, ScreenHeight, ColourRed(ScreenBackground), ColourGreen(ScreenBackground),
-            ColourBlue(ScreenBackground));
+    ClearScreen();
     if (!IsPersonSlot(personId)) return 0;
     for (int i = 0; i < PersonEditorItems; ++i) {
         const EditorItem& item = EditorItems[i];

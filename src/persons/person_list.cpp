@@ -245,8 +245,7 @@ int32_t DrawPersonList(const PersonListEntry* entries, const BrowserPage* pageSt
     WrapPageAndView(&wrapped, &view);
     const BrowserPage* page = &wrapped;
     int32_t selection = PersonListNothing;
-    FillBox(BackBuffer, 0, 0, ScreenWidth, ScreenHeight, ColourRed(ScreenBackground), ColourGreen(ScreenBackground),
-            ColourBlue(ScreenBackground));
+    ClearScreen();
 
     // Headers.
     if (TextButton(BackBuffer, NameHeaderX, HeaderY, "姓名", 0)) selection = PersonListSort + SortByName;

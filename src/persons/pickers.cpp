@@ -139,8 +139,7 @@ int32_t SkillSlotCategoryOf(int slot) {
 
 int DrawSkillsPanel() {
     int hovered = -1;
-    FillBox(BackBuffer, 0, 0, ScreenWidth, ScreenHeight,
-            ColourRed(ScreenBackground), ColourGreen(ScreenBackground), ColourBlue(ScreenBackground));
+    ClearScreen();
     const int32_t person = CurrentPersonId;
     if (!IsPanelPerson(person)) return hovered;
     PutName(BackBuffer, 40, 10, SurnameTable[person]);

@@ -41,8 +41,7 @@ void ReleasePortraits(SurfaceHandle pictures[PortraitCount]) {
 }
 
 int32_t DrawPortraitGrid(const SurfaceHandle pictures[PortraitCount]) {
-    FillBox(BackBuffer, 0, 0, ScreenWidth, ScreenHeight,
-            ColourRed(ScreenBackground), ColourGreen(ScreenBackground), ColourBlue(ScreenBackground));
+    ClearScreen();
     int32_t hovered = 0;
     int x = GridLeft, y = GridTop;
     for (int k = 0; k < PortraitCount; ++k) {

@@ -10,6 +10,11 @@
 
 uint32_t TextColour = ScreenInk;
 
+void ClearScreen() {
+    FillBox(BackBuffer, 0, 0, ScreenWidth, ScreenHeight, ColourRed(ScreenBackground), ColourGreen(ScreenBackground),
+            ColourBlue(ScreenBackground));
+}
+
 void PutCell(SurfaceHandle surface, int x, int y, const char* cell, int cellBytes) {
     char text[CellTextCapacity];
     CopyCellText(text, sizeof text, cell, cellBytes);

@@ -54,6 +54,9 @@ int TextButtonWidth(const char* text);
 // is drawn with the surface's current pen (that of the latest DrawLine, black
 // before any).
 void FillBox(SurfaceHandle surface, int x, int y, int width, int height, int red, int green, int blue);
+// The whole BackBuffer in the screens' background colour, as every screen
+// begins its frame (a FillBox, so its outline takes the current pen).
+void ClearScreen();
 // One-pixel line without its end point; its pen stays the surface's current pen.
 void DrawLine(SurfaceHandle surface, int x1, int y1, int x2, int y2, uint32_t colour);
 // Copies the source rectangle sx, sy, sourceWidth x sourceHeight, scaled to
