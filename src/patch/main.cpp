@@ -1,7 +1,8 @@
 // rosterpatch: run in the game's folder, without arguments. Refreshes the
 // game's persons in data\data00.dat..data05.dat from defa\data00.dat..data05.dat,
 // prints "終了" and waits a second so that a console window opened just for
-// the tool stays readable before it closes.
+// the tool stays readable before it closes. "--help", "-h" or "/?" print the
+// usage; any other argument is refused with the usage and changes nothing.
 #include "patch.h"
 
-int main() { return RunUpdate(1000); }
+int main(int argc, char** argv) { return RunPatchProgram(argc, argv, 1000); }

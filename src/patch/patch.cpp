@@ -107,6 +107,37 @@ int WriteUserData() {
     return stopped;
 }
 
+static const char* const UsageLines[] = {
+    "使い方：rosterpatch",
+    "ゲームのフォルダー（data と defa のあるフォルダー）で、引数なしで実行します。",
+    "defa の標準データにいるゲーム本来の人物（番号1〜1399）について、",
+    "data の人物ファイル data00〜data05 を標準データの値で更新します。",
+    "  --help、-h、/?  この説明を表示します（ファイルは変更しません）",
+    "終了コード：0 更新した、1 ファイルが足りず何も変更していない、",
+    "            2 書き込みが途中で止まった、3 引数が正しくなく何も変更していない",
+};
+static const char BadArgumentsMessage[] = "引数が正しくないため、何も変更していません";
+
+static void PrintUsage() {
+    for (const char* line : UsageLines) WriteConsoleLine(line);
+}
+
+static bool AsksForHelp(const char* argument) {
+    return strcmp(argument, "--help") == 0 || strcmp(argument, "-h") == 0 || strcmp(argument, "/?") == 0;
+}
+
+int RunPatchProgram(int argumentCount, const char* const* arguments, int waitMilliseconds) {
+    if (argumentCount <= 1) return RunUpdate(waitMilliseconds);
+    if (argumentCount == 2 && AsksForHelp(arguments[1])) {
+        PrintUsage();
+        return PatchDone;
+    }
+    WriteConsoleLine(BadArgumentsMessage);
+    PrintUsage();
+    HostSleep(waitMilliseconds);
+    return PatchBadArguments;
+}
+
 int RunUpdate(int waitMilliseconds) {
     // Both sets are read in full before anything is decided, so every missing
     // file is reported. Without all twelve tables the merge would write zeros

@@ -52,6 +52,7 @@ enum PatchResult : int {
     PatchDone = 0,          // every user file was refreshed
     PatchFilesMissing = 1,  // a file could not be read; no file was changed
     PatchWriteStopped = 2,  // writing stopped at a file; the files before it were refreshed
+    PatchBadArguments = 3,  // an argument the tool does not know; no file was read or changed
 };
 
 // Reads the six default files into DefaultSet, in order. Each file fills the
@@ -72,6 +73,14 @@ void MergeDefaults();
 // At the first file that cannot be opened or written, reports it and writes
 // no further file. Returns the number of files written (6 when all were).
 int WriteUserData();
+
+// The program: without arguments, RunUpdate. "--help", "-h" or "/?" alone
+// print the usage and return PatchDone; anything else prints a line that the
+// arguments were not understood and the usage, waits waitMilliseconds (a
+// console window opened for a file dropped on the program stays readable)
+// and returns PatchBadArguments. Only a run without arguments touches a file:
+// the refresh cannot be undone, so no argument ever starts it.
+int RunPatchProgram(int argumentCount, const char* const* arguments, int waitMilliseconds);
 
 // The whole run: both loads, and unless a file was missing the merge and the
 // write; then "終了" and a wait of waitMilliseconds. Returns a PatchResult.

@@ -15,15 +15,19 @@
 
 namespace {
 
-// Starts rosterpatch in folder, its output going to folder + ".out" (outside
-// the folder, which the tool must be alone in changing). Returns the process.
-pid_t StartTool(const std::string& folder) {
+// Starts rosterpatch in folder with the given arguments, its output going to
+// folder + ".out" (outside the folder, which the tool must be alone in
+// changing). Returns the process.
+pid_t StartTool(const std::string& folder, const std::vector<std::string>& arguments = {}) {
     const std::string output = folder + ".out";
+    std::vector<char*> argv = {const_cast<char*>("rosterpatch")};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_t child = fork();
     if (child == 0) {
         int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0 || dup2(fd, 1) < 0 || chdir(folder.c_str()) != 0) _exit(127);
-        execl(ROSTERPATCH_PATH, "rosterpatch", (char*)nullptr);
+        execv(ROSTERPATCH_PATH, argv.data());
         _exit(127);
     }
     return child;
@@ -219,6 +223,55 @@ TEST(RosterPatch, ReadOnlyUserFileStopsTheWriting) {
     for (int file = 3; file < PersonFileCount; ++file)
         EXPECT_TRUE(ReadWholeFile(UserFile("read_only", file)) == content.User[file]) << "data0" << file;
     EXPECT_EQ(Snapshot("read_only").size(), 2u + 2 * PersonFileCount);  // no temporary file left
+}
+
+// Any argument keeps the refresh from running, since it cannot be undone:
+// the three ways of asking for help print the usage and exit 0; anything else
+// is refused with a line saying so, the usage and exit code 3. No file is
+// read or written either way, and the run never ends with "終了".
+TEST(RosterPatch, ArgumentsNeverStartTheRefresh) {
+    const struct {
+        const char* Folder;
+        std::vector<std::string> Arguments;
+        int ExitCode;
+    } cases[] = {
+        {"args_help", {"--help"}, 0},
+        {"args_h", {"-h"}, 0},
+        {"args_slash_question", {"/?"}, 0},
+        {"args_help_twice", {"--help", "--help"}, 3},
+        {"args_help_and_more", {"-h", "data"}, 3},
+        {"args_mistyped", {"--hlep"}, 3},
+        {"args_unknown_option", {"-x"}, 3},
+        {"args_slash_h", {"/h"}, 3},
+        {"args_upper_case", {"--HELP"}, 3},
+        {"args_a_folder", {"data"}, 3},
+        {"args_empty", {""}, 3},
+    };
+    constexpr int count = sizeof cases / sizeof cases[0];
+    std::map<std::string, std::string> before[count];
+    pid_t runs[count];
+    // Short files are enough: a refresh would write them at full length.
+    GameFolder content;
+    for (int file = 0; file < PersonFileCount; ++file) {
+        content.Defaults[file] = std::string(40 + file, (char)('a' + file));
+        content.User[file] = std::string(40 + file, (char)('A' + file));
+    }
+    for (int i = 0; i < count; ++i) {
+        WriteGameFolder(cases[i].Folder, content);
+        before[i] = Snapshot(cases[i].Folder);
+    }
+    for (int i = 0; i < count; ++i) runs[i] = StartTool(cases[i].Folder, cases[i].Arguments);
+    const std::string usage = Lines({u8"使い方：rosterpatch"});
+    const std::string refused = Lines({u8"引数が正しくないため、何も変更していません"});
+    for (int i = 0; i < count; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.Folder);
+        EXPECT_EQ(WaitTool(runs[i]), c.ExitCode);
+        const std::string output = ReadWholeFile(std::string(c.Folder) + ".out");
+        EXPECT_EQ(output.rfind(c.ExitCode == 0 ? usage : refused + usage, 0), 0u) << output;
+        EXPECT_EQ(output.find(u8"終了\n"), std::string::npos) << output;
+        EXPECT_TRUE(Snapshot(c.Folder) == before[i]) << "files changed";
+    }
 }
 
 // An output pipe closed early does not end the tool: it does its work and

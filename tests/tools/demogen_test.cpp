@@ -784,29 +784,54 @@ TEST_F(DemoPictures, WindowLayerLoadsEveryPictureAtItsSize) {
 TEST(DemoProgram, WritesAFolderAndRefusesBadArguments) {
     std::string program = DEMOGEN_PROGRAM;
     auto run = [&](const std::string& arguments) {
-        int status = system((program + " " + arguments + " >/dev/null 2>&1").c_str());
+        int status = system((program + " " + arguments + " > program.out 2>&1").c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
-    EXPECT_EQ(run(""), 2);
-    EXPECT_EQ(run("demo_program 12x"), 2);
-    EXPECT_EQ(run("demo_program 1 2"), 2);
-    // Options are never taken for the folder: usage, and nothing written.
+    auto output = [] {
+        const Bytes bytes = ReadWhole("program.out");
+        return std::string(bytes.begin(), bytes.end());
+    };
+    for (const char* left : {"demo_program", "demo_taken", "demo_a_file"}) std::filesystem::remove_all(left);
+    // Bad arguments: usage (exit 2), and options are never taken for the
+    // folder; --help anywhere prints the usage and exits 0. Nothing written.
     const struct {
         const char* Arguments;
         int Code;
-    } options[] = {{"--help", 0}, {"-h", 0}, {"--help 3", 0}, {"--force", 2}, {"-", 2}, {"-x 5", 2}};
+    } options[] = {{"", 2},          {"demo_program 12x", 2}, {"demo_program 1 2", 2}, {"demo_program -5", 2},
+                   {"--help", 0},    {"-h", 0},               {"--help 3", 0},         {"-x --help", 0},
+                   {"--force", 2},   {"-", 2},                {"-x 5", 2},             {"demo_program --forse", 2}};
     for (const auto& option : options) {
-        const int status = system((program + " " + option.Arguments + " > options.out 2>&1").c_str());
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, option.Code) << option.Arguments;
-        const Bytes output = ReadWhole("options.out");
-        EXPECT_EQ(std::string(output.begin(), output.end()).rfind("usage: rosterdemo-gen <folder>", 0), 0u)
-            << option.Arguments;
-        const std::string folder = std::string(option.Arguments).substr(0, std::string(option.Arguments).find(' '));
-        EXPECT_FALSE(std::filesystem::exists(folder)) << option.Arguments;
+        EXPECT_EQ(run(option.Arguments), option.Code) << option.Arguments;
+        EXPECT_EQ(output().rfind("usage: rosterdemo-gen [--force] <folder>", 0), 0u) << option.Arguments;
+        EXPECT_FALSE(std::filesystem::exists("demo_program")) << option.Arguments;
+        EXPECT_FALSE(std::filesystem::exists("-x")) << option.Arguments;
     }
+
+    // An empty folder that exists is written into.
+    std::filesystem::create_directory("demo_program");
     ASSERT_EQ(run("demo_program 7"), 0);
     EXPECT_EQ(ReadWhole("demo_program/data/data00.dat").size(), 816816u);
     EXPECT_EQ(ReadWhole("demo_program/gdata/g00/ky32a.gdat").size(), 54u + 84u * 36u);
+
+    // A folder holding anything, or a file in the folder's place, is refused
+    // (exit 3) and left as it was, unless --force is given (before or after
+    // the folder).
+    std::filesystem::create_directory("demo_taken");
+    FILE* mine = fopen("demo_taken/mine.txt", "wb");
+    ASSERT_NE(mine, nullptr);
+    fclose(mine);
+    FILE* file = fopen("demo_a_file", "wb");
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    for (const char* taken : {"demo_taken", "demo_taken 3", "demo_a_file", "demo_program"}) {
+        EXPECT_EQ(run(taken), 3) << taken;
+        EXPECT_NE(output().find("not an empty folder"), std::string::npos) << taken;
+    }
+    EXPECT_FALSE(std::filesystem::exists("demo_taken/data"));
+    EXPECT_EQ(std::filesystem::file_size("demo_a_file"), 0u);
+    ASSERT_EQ(run("demo_taken --force"), 0);
+    EXPECT_EQ(ReadWhole("demo_taken/data/data00.dat").size(), 816816u);
+    EXPECT_TRUE(std::filesystem::exists("demo_taken/mine.txt"));
 }
 
 }  // namespace
