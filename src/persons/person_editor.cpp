@@ -162,12 +162,12 @@ static void DrawItemValue(const EditorItem& item, int32_t personId) {
     }
     case CastleItem: {
         const int32_t castle = person[item.Field];
-        if (castle >= 0 && castle < CastleRowsInUse) PutName(BackBuffer, x, y, CastleTable.Name[castle]);
+        if (castle >= 0 && castle < CastleRows) PutName(BackBuffer, x, y, CastleTable.Name[castle]);
         break;
     }
     case FormationItem: {
         const int32_t formation = person[item.Field];
-        if (formation >= 0 && formation < FormationRowsInUse) PutName(BackBuffer, x, y, FormationTable.Name[formation]);
+        if (formation >= 0 && formation < FormationRows) PutName(BackBuffer, x, y, FormationTable.Name[formation]);
         break;
     }
     default: break;

@@ -158,7 +158,9 @@ static void PutSmallName(int x, int y, const char* cell) {
 }
 
 // One value of a row. A value that indexes a table and lies outside it
-// shows nothing.
+// shows nothing; the spare rows at the end of the skill, formation and
+// castle tables are rows like the others, read from the files, and show
+// their names.
 static void DrawValue(const ListColumn& column, const int32_t* entry, int y) {
     const int32_t p = entry[0];
     const int32_t* row = PersonTable[p];
@@ -169,7 +171,7 @@ static void DrawValue(const ListColumn& column, const int32_t* entry, int y) {
         if (InRange(row[column.Field], FactionNames)) PutName(BackBuffer, x, y, FactionNameTable[row[column.Field]]);
         break;
     case ShowsCastle:
-        if (InRange(row[column.Field], CastleRowsInUse)) PutName(BackBuffer, x, y, CastleTable.Name[row[column.Field]]);
+        if (InRange(row[column.Field], CastleRows)) PutName(BackBuffer, x, y, CastleTable.Name[row[column.Field]]);
         break;
     case ShowsStanding:
         if (InRange(row[column.Field], StandingLabelCount)) PutName(BackBuffer, x, y, StandingLabels[row[column.Field]]);
@@ -214,11 +216,11 @@ static void DrawValue(const ListColumn& column, const int32_t* entry, int y) {
     }
     case ShowsSkill: {
         const int32_t skill = PersonSkillTable[p][column.Field];
-        if (InRange(skill, SkillRowsInUse)) PutSmallName(x, y, SkillTable.Name[skill]);
+        if (InRange(skill, SkillRows)) PutSmallName(x, y, SkillTable.Name[skill]);
         break;
     }
     case ShowsFormation:
-        if (InRange(row[column.Field], FormationRowsInUse)) PutSmallName(x, y, FormationTable.Name[row[column.Field]]);
+        if (InRange(row[column.Field], FormationRows)) PutSmallName(x, y, FormationTable.Name[row[column.Field]]);
         break;
     default: break;
     }
@@ -230,11 +232,14 @@ static int32_t EffectiveLastPage(const BrowserPage* page) {
 }
 
 // A page below 0 becomes the last, one above the last becomes 0; views wrap
-// the same way over 0..5.
-static void WrapPageAndView(BrowserPage* page, int32_t* view) {
+// the same way over 0..5. With keepPossiblePage, a page that some list can
+// be on (0..MaxPage) stays as it is even beyond this list's last page: a
+// page kept over a rebuild that shortened the list is shown, empty, until
+// the user acts, as every other page change waits for an action.
+static void WrapPageAndView(BrowserPage* page, int32_t* view, bool keepPossiblePage) {
     const int32_t lastPage = EffectiveLastPage(page);
     if (page->Page < 0) page->Page = lastPage;
-    if (page->Page > lastPage) page->Page = 0;
+    if (page->Page > lastPage && !(keepPossiblePage && page->Page <= MaxPage)) page->Page = 0;
     if (*view < 0) *view = PersonListViews - 1;
     if (*view >= PersonListViews) *view = 0;
 }
@@ -242,7 +247,7 @@ static void WrapPageAndView(BrowserPage* page, int32_t* view) {
 int32_t DrawPersonList(const PersonListEntry* entries, const BrowserPage* pageState, int32_t view) {
     // Page and view as the screen takes them.
     BrowserPage wrapped = *pageState;
-    WrapPageAndView(&wrapped, &view);
+    WrapPageAndView(&wrapped, &view, true);
     const BrowserPage* page = &wrapped;
     int32_t selection = PersonListNothing;
     ClearScreen();
@@ -428,7 +433,7 @@ void SortPersonList(PersonListEntry* entries, int32_t sortKey) {
 static bool SkillNameMatches(const char* text, int32_t p, int firstSlot, int slots) {
     for (int s = firstSlot; s < firstSlot + slots; ++s) {
         const int32_t skill = PersonSkillTable[p][s];
-        if (InRange(skill, SkillRowsInUse) && MatchText(text, SkillTable.Name[skill], NameCellBytes)) return true;
+        if (InRange(skill, SkillRows) && MatchText(text, SkillTable.Name[skill], NameCellBytes)) return true;
     }
     return false;
 }
@@ -483,7 +488,7 @@ static void RecordShown(const PersonListEntry* entries, const BrowserPage* page,
 }
 
 int32_t BrowsePersons(PersonListEntry* entries, BrowserPage* page, int32_t* view) {
-    WrapPageAndView(page, view);
+    WrapPageAndView(page, view, true);
     ShownPersonList.Open = 1;
     int32_t chosen = 0;
     while (NextFrame()) {
@@ -514,7 +519,9 @@ int32_t BrowsePersons(PersonListEntry* entries, BrowserPage* page, int32_t* view
         } else if (InputEvent == 6) {
             ++page->Page;
         }
-        WrapPageAndView(page, view);
+        // The page and view wrap after an action only, so the first frames
+        // show the page the caller kept.
+        if (InputEvent != 0) WrapPageAndView(page, view, false);
         EndFrame();
     }
     ShownPersonList.Open = 0;

@@ -18,7 +18,9 @@ constexpr int PersonListViews = 6;
 
 // Runs the list screen; returns the PersonId clicked, or 0 on a right click
 // (anywhere but on "表示項目(Z)") or when the program is quitting. page and
-// view are the caller's and survive between calls.
+// view are the caller's and survive between calls. A page beyond the list's
+// last page (kept over a rebuild that shortened the list) is shown as it is,
+// empty, until the user's first action wraps it to the first page.
 int32_t BrowsePersons(PersonListEntry* entries, BrowserPage* page, int32_t* view);
 // Lists every person in use in ascending order; returns the last page index.
 int32_t BuildPersonList(PersonListEntry* entries);
@@ -80,7 +82,10 @@ enum PersonListSelection : int32_t {
 };
 // Draws one frame of the list into BackBuffer and returns what the mouse is
 // over; takes no input. Page and view are drawn as the screen takes them
-// (wrapped as after an action), the caller's values are not changed.
+// before any action: a view outside 0..5 and a page no list can have (below
+// 0 or beyond the 100 pages of a full list) wrapped as after an action, a
+// page beyond this list's last page as it is; the caller's values are not
+// changed.
 int32_t DrawPersonList(const PersonListEntry* entries, const BrowserPage* page, int32_t view);
 
 // What the list screen showed in the last frame it drew, kept so that

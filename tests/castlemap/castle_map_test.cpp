@@ -234,6 +234,25 @@ TEST_F(CastleMapTest, EdgeZonesScrollAndAHeldButtonRepeats) {
     EXPECT_EQ(MapScrollY, 64);
 }
 
+// The edge zones end exactly at 32 pixels from each edge: a click on the
+// zone's last pixel scrolls, on the next one inward it does not.
+TEST_F(CastleMapTest, EdgeZonesEndAtTheirBoundaries) {
+    const struct {
+        int X, Y;
+        int32_t ScrollX, ScrollY;
+    } cases[] = {
+        {31, 300, 128, 64}, {32, 300, 160, 64}, {607, 300, 160, 64}, {608, 300, 192, 64},
+        {300, 31, 160, 32}, {300, 32, 160, 64}, {300, 447, 160, 64}, {300, 448, 160, 96},
+    };
+    for (const auto& c : cases) {
+        MapScrollX = 160;
+        MapScrollY = 64;
+        EXPECT_EQ(Pick(Click(c.X, c.Y) + Key("rbutton")), 0);
+        EXPECT_EQ(MapScrollX, c.ScrollX) << "a click at " << c.X << "," << c.Y;
+        EXPECT_EQ(MapScrollY, c.ScrollY) << "a click at " << c.X << "," << c.Y;
+    }
+}
+
 TEST_F(CastleMapTest, HeldElsewhereThenMovedOntoACastleChoosesIt) {
     PlaceCastle(3, 1, 100, 100);
     EXPECT_EQ(Pick(MoveTo(300, 300) + "down lbutton\nframes 3\n" + MoveTo(105, 105) + "frames 1\nup lbutton\n"), 3);
@@ -409,6 +428,9 @@ TEST_F(CastleMapTest, OwnerLetterAndNamesReadOnlyWhatTheTablesHold) {
         PlatformCopy(copy, 0, 0, ScreenWidth, ScreenHeight, BackBuffer, 0, 0);
         return copy;
     };
+    // Faction 0, no owner, holds its usual dashes: its marker has no letter
+    // all the same, like those of owners outside the table below.
+    strcpy(FactionNameTable[0], "－－－－－－－－");
     strcpy(FactionNameTable[1], "武");
     SurfaceHandle one = markerWith(1);
     SurfaceHandle none = markerWith(0);
@@ -448,4 +470,14 @@ TEST_F(CastleMapTest, OwnerLetterAndNamesReadOnlyWhatTheTablesHold) {
     }
     PlatformReleaseSurface(one);
     PlatformReleaseSurface(none);
+
+    // The box of a castle without an owner: faction 0's name, and neither
+    // 管轄 nor 直轄 whatever its jurisdiction holds.
+    for (int32_t jurisdiction : {0, 17}) {
+        CastleTable.Param[3][OwnerFactionId] = 0;
+        CastleTable.Param[3][JurisdictionId] = jurisdiction;
+        DrawCastleInfo(3);
+        EXPECT_TRUE(ShowsText(15 + 10, 130 + 25, "－－－－－－－－")) << jurisdiction;
+        EXPECT_TRUE(Blank(15 + 10, 130 + 40, 150, 14)) << jurisdiction;
+    }
 }

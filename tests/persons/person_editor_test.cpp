@@ -229,6 +229,13 @@ TEST_F(PersonEditorTest, LeftClickStepsUpRightClickStepsDownAndWraps) {
         {"a right click on a cycling item does not close the screen", InfantryNo, BaseInfantryGrade, InfantryGrade,
          0, ClickItem(InfantryNo, "rbutton") + ClickItem(InfantryNo, "rbutton"), 14},
         {"能力型 凡将 right -> 謀将", AbilityNo, AbilityType, -1, 0, ClickItem(AbilityNo, "rbutton"), 8},
+        // Two right clicks: the second steps only while the editor is open.
+        {"主傾向 無し right -> 武芸 -> 政治", AbilityNo + 1, MainTendency, -1, 0,
+         ClickItem(AbilityNo + 1, "rbutton") + ClickItem(AbilityNo + 1, "rbutton"), 8},
+        {"欲型 普通 right -> 無欲 -> 名誉", AbilityNo + 2, DesireType, -1, 0,
+         ClickItem(AbilityNo + 2, "rbutton") + ClickItem(AbilityNo + 2, "rbutton"), 2},
+        {"口調 男(普通) right -> 女(冷静) -> 男(寡黙)", SpeechNo, SpeechStyle, -1, 0,
+         ClickItem(SpeechNo, "rbutton") + ClickItem(SpeechNo, "rbutton"), 6},
         {"口調 last left -> first", SpeechNo, SpeechStyle, -1, 7, ClickItem(SpeechNo), 0},
         {"性別 toggles and comes back", SexNo, Sex, -1, 0, ClickItem(SexNo) + ClickItem(SexNo), 0},
         {"a right click on 性別 closes the screen", SexNo, Sex, -1, 0, ClickItem(SexNo, "rbutton") + ClickItem(SexNo), 0},
@@ -396,7 +403,7 @@ TEST_F(PersonEditorTest, ValuesOutsideTheirTablesShowNothing) {
     p[FatherId] = PersonCount;      // a spare row
     p[MotherId] = -1;
     p[AdoptiveParentId] = 100000;
-    p[OriginCastleId] = CastleRowsInUse;
+    p[OriginCastleId] = CastleRows;
     p[FormationId] = -7;
     p[BaseInfantryGrade] = 16;
     p[BaseCavalryGrade] = -1;
@@ -438,6 +445,30 @@ TEST_F(PersonEditorTest, ShowsTheValuesOfAPerson) {
     };
     for (const auto& c : cases)
         EXPECT_TRUE(ShowsText(Grabs[0], Items[c.Item].ValueX, Items[c.Item].Y, c.Text)) << Items[c.Item].Label;
+}
+
+// The spare rows at the end of the castle and formation tables are inside
+// their tables and show their names.
+TEST_F(PersonEditorTest, SpareTableRowsShowTheirNames) {
+    const struct {
+        int Item, Field;
+        int32_t Value;
+        const char* Shown;
+    } cases[] = {
+        {OriginNo, OriginCastleId, CastleRowsInUse, "予備城"},
+        {FormationNo, FormationId, FormationRowsInUse, "予備陣"},
+        {FormationNo, FormationId, FormationRows - 1, "末尾陣"},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        SetName(CastleTable.Name[CastleRowsInUse], "予備城");
+        SetName(FormationTable.Name[FormationRowsInUse], "予備陣");
+        SetName(FormationTable.Name[FormationRows - 1], "末尾陣");
+        PersonTable[GamePerson][c.Field] = c.Value;
+        Run(GamePerson, "frames 1\ngrab\n" + RightClickAside);
+        ASSERT_EQ(Grabs.size(), 1u);
+        EXPECT_TRUE(ShowsText(Grabs[0], Items[c.Item].ValueX, Items[c.Item].Y, c.Shown)) << c.Shown;
+    }
 }
 
 // ---------------------------------------------------------------- leaving

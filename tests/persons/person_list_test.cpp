@@ -2,6 +2,7 @@
 // through scripted frames in this process on small fixtures.
 #include "persons/person_list.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "persons/person_editor.h"
@@ -155,7 +156,9 @@ TEST_F(PersonListTest, PagesWrapBothWays) {
         {"20 persons: 次項 and 前項 are grey and do nothing", 20, 0, Next + Previous, 0},
         {"20 persons: the arrows stay on the one page", 20, 0, RightKey + LeftKey, 0},
         {"no persons: one empty page", 0, 0, RightKey, 0},
-        {"a page beyond the last is taken as the first", 45, 9, "frames 1\n", 0},
+        {"a page beyond the last stays until an action", 45, 9, "frames 1\n", 9},
+        {"an action takes a page beyond the last to the first", 45, 9, LeftKey, 0},
+        {"a page beyond any list is taken as the first", 45, 100, "frames 1\n", 0},
         {"a page below 0 is taken as the last", 45, -4, "frames 1\n", 2},
     };
     for (const auto& c : cases) {
@@ -309,6 +312,42 @@ TEST_F(PersonListTest, EveryHeaderSortsByItsColumn) {
     }
 }
 
+// A sort or a search on page 3 leaves the list on page 3, showing entries
+// 41..60 of the new order: its first row picks the 41st person.
+TEST_F(PersonListTest, SortAndSearchKeepThePage) {
+    const struct {
+        const char* Name;
+        std::string Script;
+        bool Sorts;  // else a search for 信玄
+    } cases[] = {
+        {"a header sorts by 軍采", Header(240), true},
+        {"a name search moves the 信玄s to the front", Text(u8"信玄") + FindName, false},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        for (int32_t p = 1; p <= 70; ++p) {
+            AddPerson(p, "武田", p % 3 == 0 ? "信玄" : "勝頼", 1500 + p);
+            PersonTable[p][Command] = p % 4;
+        }
+        MakeList();
+        std::vector<int32_t> order = Order(List);
+        if (c.Sorts) {
+            SortPersonList(List, SortByCommand);
+            order = Order(List);
+            MakeList();
+        } else {
+            std::stable_partition(order.begin(), order.end(), [](int32_t p) { return p % 3 == 0; });
+        }
+        ASSERT_NE(order, Order(List)) << c.Name;
+        const int32_t chosen = Browse(Next + Next + c.Script + Record + Grab + Row(0));
+        EXPECT_EQ(Order(List), order) << c.Name;
+        ASSERT_EQ(Records.size(), 1u);
+        EXPECT_EQ(Records[0].Page, 2) << c.Name;
+        EXPECT_TRUE(Shows(Grabs[0], 290, 450, 14, "3")) << c.Name;
+        EXPECT_EQ(chosen, order[40]) << c.Name;
+    }
+}
+
 // ---------------------------------------------------------------- searching
 
 TEST_F(PersonListTest, SearchMovesMatchesToTheFront) {
@@ -376,12 +415,12 @@ TEST_F(PersonListTest, ValuesOutsideTheirTablesShowNothingAndSortAsIndexZero) {
     odd[LoyaltyTargetId] = INT_MAX;
     odd[FactionId] = 400;
     odd[LocationCastleId] = -1;
-    odd[OriginCastleId] = 350;
+    odd[OriginCastleId] = CastleRows;
     odd[Standing] = 5;
     odd[MilitaryRank] = -7;
     for (int g = InfantryGrade; g <= NavyGrade; ++g) odd[g] = 16 + g;
-    odd[FormationId] = 50;
-    for (int s = 0; s < SpecialSkillCount + TacticCount; ++s) PersonSkillTable[1][s] = s % 2 ? -1 : 300;
+    odd[FormationId] = FormationRows;
+    for (int s = 0; s < SpecialSkillCount + TacticCount; ++s) PersonSkillTable[1][s] = s % 2 ? -1 : SkillRows;
     PersonTable[2][SuperiorId] = 3;
     AffinityMatrix[1][0] = 60;
     AffinityMatrix[2][3] = 55;
@@ -413,13 +452,78 @@ TEST_F(PersonListTest, ValuesOutsideTheirTablesShowNothingAndSortAsIndexZero) {
         DrawPersonList(List, &Page, cell.View);
         EXPECT_TRUE(Shows(BackBuffer, cell.X, 40, cell.Width, "")) << "view " << cell.View << " at " << cell.X;
     }
-    // The other rows show their values: 2's loyalty and superior, 3's dashes.
+    // The other rows show their values: 2's loyalty and superior, 3's dashes;
+    // a friendship of 999 or more shows as dashes.
     DrawPersonList(List, &Page, 0);
     EXPECT_TRUE(Shows(BackBuffer, 520, 60, 30, "55"));
     EXPECT_TRUE(Shows(BackBuffer, 520, 80, 30, "---"));
+    const struct {
+        int Row;
+        int32_t Friendship;
+        const char* Shown;
+    } friendships[] = {{1, 998, "998"}, {2, 999, "---"}, {3, 1000, "---"}};
+    for (const auto& f : friendships) List[f.Row][2] = f.Friendship;
     DrawPersonList(List, &Page, 2);
     EXPECT_TRUE(Shows(BackBuffer, 310, 60, 112, "斎藤道三"));
     EXPECT_TRUE(Shows(BackBuffer, 310, 80, 112, "無し"));
+    for (const auto& f : friendships)
+        EXPECT_TRUE(Shows(BackBuffer, 270, 40 + 20 * f.Row, 40, f.Shown)) << "友好 " << f.Friendship;
+}
+
+// The spare rows at the end of the skill, formation and castle tables are
+// inside their tables: the views show their names and the searches match
+// them. Persons 1 and 2 hold the first spare rows, 2 and 3 the last ones.
+TEST_F(PersonListTest, SpareTableRowsShowAndMatchTheirNames) {
+    strcpy(SkillTable.Name[SkillRowsInUse], "予備技");
+    strcpy(SkillTable.Name[SkillRows - 1], "末尾技");
+    strcpy(FormationTable.Name[FormationRowsInUse], "予備陣");
+    strcpy(CastleTable.Name[CastleRowsInUse], "予備城");
+    strcpy(CastleTable.Name[CastleRows - 1], "末尾城");
+    const auto addPersons = [] {
+        AddPerson(1, "北条", "氏康", 1515);
+        AddPerson(2, "今川", "義元", 1519);
+        AddPerson(3, "斎藤", "道三", 1494);
+        PersonTable[1][LocationCastleId] = CastleRowsInUse;
+        PersonTable[2][OriginCastleId] = CastleRows - 1;
+        PersonTable[1][FormationId] = FormationRowsInUse;
+        PersonSkillTable[2][SpecialSkill1 + 2] = SkillRowsInUse;
+        PersonSkillTable[3][Tactic1 + 1] = SkillRows - 1;
+    };
+    addPersons();
+    MakeList();
+
+    const struct {
+        int32_t View;
+        int X, Row;
+        const char* Shown;  // nullptr: a name in the small font, compared as not blank
+    } shown[] = {
+        {0, 275, 0, "予備城"}, {2, 465, 1, "末尾城"}, {4, 305, 1, nullptr}, {5, 235, 2, nullptr}, {5, 515, 0, nullptr},
+    };
+    for (const auto& cell : shown) {
+        DrawPersonList(List, &Page, cell.View);
+        const int y = 40 + 20 * cell.Row;
+        if (cell.Shown)
+            EXPECT_TRUE(Shows(BackBuffer, cell.X, y, 112, cell.Shown)) << "view " << cell.View << " at " << cell.X;
+        else
+            EXPECT_FALSE(Shows(BackBuffer, cell.X, y, 60, "")) << "view " << cell.View << " at " << cell.X;
+    }
+
+    const struct {
+        const char* Name;
+        std::string Script;
+        std::vector<int32_t> Order;
+    } searches[] = {
+        {"special skills: skill 300", Text(u8"予備") + FindSkill, {2, 1, 3}},
+        {"tactics: skill 301", Text(u8"末尾") + FindTactic, {3, 1, 2}},
+        {"special skills do not look at tactics", Text(u8"末尾") + FindSkill, {1, 2, 3}},
+    };
+    for (const auto& c : searches) {
+        Restart();
+        addPersons();
+        MakeList();
+        Browse(c.Script + Leave);
+        EXPECT_EQ(Order(List), c.Order) << c.Name;
+    }
 }
 
 // ---------------------------------------------------------------- 人物編集
@@ -491,8 +595,10 @@ TEST_F(PersonListTest, EditPersonsRebuildsWhenTheEditorAsks) {
     EXPECT_EQ(ListRebuildFlag, 0);
 }
 
-TEST_F(PersonListTest, ARebuildShrinkingTheListBringsAPageBeyondItToTheFirst) {
-    AddPersons(41);
+// A rebuild that shortens the list below the page kept: the list comes back
+// on that page, empty, with its indicator, and the user's first action wraps
+// the page as any page change does.
+TEST_F(PersonListTest, ARebuildShrinkingTheListShowsTheKeptPageUntilTheFirstAction) {
     struct Edit {
         static int Hook(const char* line) {
             if (strcmp(line, "remove-one") != 0) return ::Hook(line);
@@ -501,10 +607,32 @@ TEST_F(PersonListTest, ARebuildShrinkingTheListBringsAPageBeyondItToTheFirst) {
             return 1;
         }
     };
-    HeadlessSetCommandHook(Edit::Hook);
-    RunEditPersons(Previous + "remove-one\n" + Visit(0) + Record + Leave);
-    ASSERT_EQ(Records.size(), 1u);
-    EXPECT_EQ(Records[0].LastPage, 1);
-    EXPECT_EQ(Records[0].Page, 0);
-    EXPECT_EQ(Records[0].Count, 40);
+    const struct {
+        const char* Name;
+        std::string Action;
+        int32_t Page;
+    } cases[] = {
+        {"no action: the kept page stays", "frames 3\n", 2},
+        {"次項 goes past the last page to the first", Next, 0},
+        {"the left arrow goes to the last page", LeftKey, 1},
+        {"a sort wraps the page to the first", Header(10), 0},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        AddPersons(41);
+        Records.clear();
+        HeadlessSetCommandHook(Edit::Hook);
+        // Page 3 of 3 holds person 41 alone; the editor takes it out of use.
+        RunEditPersons(Previous + "remove-one\n" + Visit(0) + Record + Grab + c.Action + Record + Leave);
+        ASSERT_EQ(Records.size(), 2u) << c.Name;
+        EXPECT_EQ(Records[0].Open, 1) << c.Name;
+        EXPECT_EQ(Records[0].Page, 2) << c.Name;
+        EXPECT_EQ(Records[0].LastPage, 1) << c.Name;
+        EXPECT_EQ(Records[0].Count, 40) << c.Name;
+        ASSERT_EQ(Grabs.size(), 1u) << c.Name;
+        EXPECT_TRUE(Shows(Grabs[0], 290, 450, 14, "3")) << c.Name;
+        EXPECT_TRUE(Shows(Grabs[0], 330, 450, 14, "2")) << c.Name;
+        EXPECT_TRUE(Shows(Grabs[0], 20, 40, 600, "")) << c.Name << ": rows are drawn";
+        EXPECT_EQ(Records[1].Page, c.Page) << c.Name;
+    }
 }
