@@ -7,7 +7,8 @@ packages=(build-essential cmake pkg-config git
           libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xdotool imagemagick)
 if [ "${ROSTER_WINDOWS:-0}" = 1 ]; then
-  packages+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64)
+  # pandoc makes the guide's HTML for the Windows package.
+  packages+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 pandoc)
   # The 32-bit Wine for checking the 32-bit programs, where this machine runs
   # 32-bit code (tools/windows-build.sh --check uses it under the same test).
   if "$(dirname "$0")/runs-32bit.sh"; then packages+=(wine32:i386); fi

@@ -6,7 +6,8 @@
 #     safe file replacement; console lines as CP932 when redirected and as
 #     Unicode on a console;
 #   - rosterpatch.exe writes the same files and prints the same lines as the
-#     Linux rosterpatch, with all files present and with one missing;
+#     Linux rosterpatch, with all files present and with one missing; the
+#     console programs print the same --version line and change nothing;
 #   - the window backend (window-smoke.exe): client area, boxes, lines, text,
 #     transparent pictures on the screen; message box and text dialog texts in
 #     both directions; exit code 0 after a close;
@@ -191,6 +192,20 @@ for missing in "${patch_cases[@]}"; do
     check "rosterpatch ($label): the user files were refreshed" \
       bash -c "! cmp -s '$work/patch-before/data/data00.dat' '$work/patch-windows/data/data00.dat'"
   fi
+done
+
+# The console programs' --version, in a game folder, against the Linux
+# programs: the same line, and no file changed.
+for program in rosterpatch rostertool; do
+  windows_exe=$(find "$root/$programs" -name "$program.exe" -type f 2>/dev/null | head -n 1)
+  linux_exe=$(linux_program "$program")
+  if [ -z "$windows_exe" ] || [ -z "$linux_exe" ]; then continue; fi
+  rm -rf "$work/version"
+  cp -r "$work/demo" "$work/version"
+  (cd "$work/version" && run_wine "$windows_exe" --version >"$work/version.out" 2>/dev/null) || true
+  check "$program --version: the same line as on Linux" \
+    cmp -s <(cd "$work/version" && "$linux_exe" --version) <(tr -d '\r' <"$work/version.out")
+  check "$program --version: no file changed" diff -r -q "$work/demo" "$work/version"
 done
 
 # ---------------------------------------------------------------- the X server
