@@ -1,7 +1,8 @@
 // Whole-process start-up, as a user meets it: rosterdesk in its headless form
 // (the scripted runner with a script of one frame) started on the full-scale
 // demo game folder, next to a process that only reads the same files with
-// plain reads (cat into /dev/null) and a process that does nothing at all.
+// plain reads (cat into /dev/null) and a process that does nothing at all;
+// and the same start-up going on to open the father picker.
 // The kernel's first touch of the tables' pages, the dynamic loader and the
 // picture decoding all count here, as they do for the user; in-process
 // benchmarks, whose tables are already resident, miss them.
@@ -57,7 +58,14 @@ bool PrepareFolder() {
         const auto generate = [](const char* folder) { return RunChild({DEMOGEN_PATH, folder}) >= 0; };
         if (EnterDemoFolder("startup_bench", generate) && (script = fopen("one-frame.txt", "w"))) {
             fputs("frames 1\n", script);
-            if (fclose(script) == 0) ready = 1;
+            if (fclose(script) == 0 && (script = fopen("father-picker.txt", "w"))) {
+                // 人物作成, then 父親 in the editor: the picker's person list.
+                fputs("frames 1\n"
+                      "move 40 77\ndown lbutton\nframes 1\nup lbutton\nframes 1\n"
+                      "move 15 305\ndown lbutton\nframes 1\nup lbutton\nframes 1\n",
+                      script);
+                if (fclose(script) == 0) ready = 1;
+            }
         }
     }
     return ready == 1;
@@ -100,10 +108,23 @@ void PlainReadsOfItsFiles(benchmark::State& state) {
     RunCase(state, arguments);
 }
 
-void RosterdeskToFirstFrame(benchmark::State& state) { RunCase(state, {RUNNER_PATH, "one-frame.txt"}); }
+// The runner timed: the one built beside this program, or another build of it
+// named by STARTUP_BENCH_RUNNER (to time two builds in one run).
+std::string Runner() {
+    const char* other = getenv("STARTUP_BENCH_RUNNER");
+    return other && *other ? other : RUNNER_PATH;
+}
+
+void RosterdeskToFirstFrame(benchmark::State& state) { RunCase(state, {Runner(), "one-frame.txt"}); }
+
+// The father picker opened right after the first frame: less the case
+// above, what the user waits for from the menu to the picker's list,
+// including any start-up work still owed then.
+void RosterdeskToFatherPicker(benchmark::State& state) { RunCase(state, {Runner(), "father-picker.txt"}); }
 
 }  // namespace
 
 BENCHMARK(TrivialProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainReadsOfItsFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RosterdeskToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RosterdeskToFatherPicker)->Unit(benchmark::kMillisecond)->UseRealTime();
