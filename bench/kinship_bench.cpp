@@ -42,10 +42,13 @@ void LoadPersonSet(int set) {
     memset(KinshipMatrix, 0, sizeof KinshipMatrix);
 }
 
-void CountResult(benchmark::State& state) {
+// The non-zero entries of the matrix the derivation filled (the reference
+// fills its own).
+void CountResult(benchmark::State& state, void (*derive)()) {
     long related = 0;
     for (int x = 1; x < PersonCount; ++x) {
-        for (int y = 1; y < PersonCount; ++y) related += KinshipMatrix[x][y] != 0;
+        for (int y = 1; y < PersonCount; ++y)
+            related += (derive == DeriveKinshipReference ? ReferenceKinship[x][y] : KinshipMatrix[x][y]) != 0;
     }
     state.counters["nonzero"] = static_cast<double>(related);
 }
@@ -60,7 +63,7 @@ void Run(benchmark::State& state, void (*derive)()) {
         derive();
         benchmark::ClobberMemory();
     }
-    CountResult(state);
+    CountResult(state, derive);
 }
 
 void BM_DeriveKinship(benchmark::State& state) { Run(state, DeriveKinship); }

@@ -73,12 +73,11 @@ void StartUpData(benchmark::State& state) {
     }
 }
 
-// For information: the part of the blank state that dominates it, clearing
-// the two derived 16 MB matrices that the kinship derivation fills.
+// For information: clearing the derived kinship matrix that the kinship
+// derivation fills (the only derived matrix that is stored).
 void ClearDerivedMatrices(benchmark::State& state) {
     for (auto _ : state) {
         memset(KinshipMatrix, 0, sizeof KinshipMatrix);
-        memset(AcquaintanceMatrix, 0, sizeof AcquaintanceMatrix);
         benchmark::ClobberMemory();
     }
 }

@@ -81,7 +81,7 @@ int32_t ListParentCandidates(int32_t sex, PersonListEntry* entries) {
         entry[0] = p;
         if (editedIsPerson) {
             entry[2] = AffinityMatrix[edited][p];
-            entry[3] = AcquaintanceMatrix[edited][p];
+            entry[3] = AcquaintanceOf(edited, p);
             entry[4] = KinshipMatrix[edited][p];
         }
     }

@@ -287,7 +287,7 @@ int32_t Converse(int32_t v, int32_t x) {
 
 void MirrorKinship(int32_t x, int32_t y) {
     int32_t v = Converse(KinshipMatrix[x][y], x);
-    KinshipMatrix[y][x] = v;
+    KinshipMatrix[y][x] = static_cast<uint8_t>(v);
     if (v != 0) MarkNonZero(y, x);
 }
 
@@ -362,7 +362,7 @@ void RelateAllPairs() {
                 int32_t j = w * 64 + __builtin_ctzll(bits);
                 int32_t v = RelatePair(i, j);
                 if (v == 0) continue;
-                KinshipMatrix[i][j] = v;
+                KinshipMatrix[i][j] = static_cast<uint8_t>(v);
                 MarkNonZero(i, j);
                 MirrorKinship(i, j);
             }
@@ -397,7 +397,7 @@ void ExtendInLawKin(int32_t a, int32_t b) {
                 else if (t == 7 || t == 8) code = Form(k, 7, 8);
                 else if (t == 33 || t == 34) code = Form(k, 33, 34);
             }
-            KinshipMatrix[b][k] = code;
+            KinshipMatrix[b][k] = static_cast<uint8_t>(code);
             MarkNonZero(b, k);
             MirrorKinship(b, k);
         }
@@ -424,7 +424,7 @@ void SpreadSpouseKin(int32_t a) {
         if (w == (a >> 6)) bits &= ~(uint64_t{1} << (a & 63));  // never a itself
         for (; bits != 0; bits &= bits - 1) {
             int32_t i = w * 64 + __builtin_ctzll(bits);
-            KinshipMatrix[a][i] = InLawCode(KinshipMatrix[s][i], i);
+            KinshipMatrix[a][i] = static_cast<uint8_t>(InLawCode(KinshipMatrix[s][i], i));
             MarkNonZero(a, i);
             MirrorKinship(a, i);
             ExtendInLawKin(a, i);

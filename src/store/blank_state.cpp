@@ -123,13 +123,10 @@ void FillLabels() {
 }  // namespace
 
 void BlankOtherTables() {
-    // The derived matrices are cleared whole, spare rows and columns with
-    // the rest, and only when something wrote them: in a new process they
-    // are zero pages that nothing has touched yet.
-    if (AcquaintanceMatrixWritten) {
-        memset(AcquaintanceMatrix, 0, sizeof AcquaintanceMatrix);
-        AcquaintanceMatrixWritten = 0;
-    }
+    // The kinship matrix is cleared whole, spare rows and columns with the
+    // rest, and only when something wrote it: in a new process it is zero
+    // pages that nothing has touched yet. (The acquaintance of every pair is
+    // 0 without being stored.)
     if (KinshipMatrixWritten) {
         memset(KinshipMatrix, 0, sizeof KinshipMatrix);
         KinshipMatrixWritten = 0;

@@ -108,15 +108,20 @@ extern int32_t AffinityMatrix[PersonRows][PersonRows];
 extern char FullNameTable[PersonRows][NameCellBytes];  // derived, never saved
 
 // Derived once at start-up from the parent and spouse links; never saved.
-extern int32_t KinshipMatrix[PersonRows][PersonRows];       // [observer][other]
-extern int32_t AcquaintanceMatrix[PersonRows][PersonRows];  // 0 unknown, 1 acquainted
-// The two derived matrices are all zero when the program begins, and the
-// start-up load needs them all zero. Clearing 32 MB of zeros would only cost
-// the first touch of every page, so the load clears a matrix only when it was
-// written since the program began or since the last clear. Anything that
-// writes one of them (the kinship derivation; tests) sets its flag.
+// Every kinship code fits in a byte, so the matrix holds one byte per pair:
+// the derivation touches a quarter of the pages an int32 matrix would.
+extern uint8_t KinshipMatrix[PersonRows][PersonRows];  // [observer][other]
+// The kinship matrix is all zero when the program begins, and the start-up
+// load needs it all zero. Clearing 4 MB of zeros would only cost the first
+// touch of every page, so the load clears it only when it was written since
+// the program began or since the last clear. Anything that writes it (the
+// kinship derivation; tests) sets this flag.
 extern int32_t KinshipMatrixWritten;
-extern int32_t AcquaintanceMatrixWritten;
+// Acquaintance of every pair ([observer][other]; 0 unknown, 1 acquainted).
+// Nothing ever writes it after the blank state, where every pair is 0, so
+// it is not stored at all: every pair reads 0 (a row or column outside the
+// table too) and no page of memory is spent on it.
+constexpr int32_t AcquaintanceOf(int32_t, int32_t) { return 0; }
 constexpr int KinshipCodes = 50;
 extern char KinshipLabel[KinshipCodes][NameCellBytes];
 

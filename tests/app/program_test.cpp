@@ -142,7 +142,7 @@ TEST_F(ProgramTest, DumpsAndSnapshot) {
     EXPECT_EQ(matrix[Shingen * PersonRows + 1400], 80);
     EXPECT_EQ(matrix[1 * PersonRows + 2], 50);
 
-    EXPECT_EQ(SizeOf("kinship.bin"), sizeof KinshipMatrix);
+    EXPECT_EQ(SizeOf("kinship.bin"), PersonRows * PersonRows * sizeof(int32_t));  // the int32 layout
 
     std::vector<char> png = ReadBytes(root + "/menu.png");
     ASSERT_GT(png.size(), 8u);

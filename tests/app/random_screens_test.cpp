@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <map>
 
 #include "app/main_menu.h"
@@ -122,9 +123,13 @@ void FillTables(Random& r, int wildness) {
     FILL_INTS(PersonSkillTable);
     FILL_INTS(PersonItemTable);
     FILL_INTS(AffinityMatrix);
-    FILL_INTS(KinshipMatrix);
-    FILL_INTS(AcquaintanceMatrix);
-    KinshipMatrixWritten = AcquaintanceMatrixWritten = 1;
+    // Any byte at all: codes far beyond the labels as well.
+    uint8_t* codes = &KinshipMatrix[0][0];
+    for (size_t i = 0; i < sizeof KinshipMatrix; i += sizeof(uint64_t)) {
+        const uint64_t eight = Next(r);
+        memcpy(codes + i, &eight, sizeof KinshipMatrix - i < sizeof eight ? sizeof KinshipMatrix - i : sizeof eight);
+    }
+    KinshipMatrixWritten = 1;
     FILL_CELLS(KinshipLabel);
     FILL_CELLS(SkillTable.Name);
     FILL_INTS(SkillTable.Param);

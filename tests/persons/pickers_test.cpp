@@ -33,7 +33,6 @@ protected:
         memset(PersonTable, 0, sizeof PersonTable);
         memset(PersonSkillTable, 0, sizeof PersonSkillTable);
         memset(AffinityMatrix, 0, sizeof AffinityMatrix);
-        memset(AcquaintanceMatrix, 0, sizeof AcquaintanceMatrix);
         memset(KinshipMatrix, 0, sizeof KinshipMatrix);
         memset(&SkillTable, 0, sizeof SkillTable);
         memset(&FormationTable, 0, sizeof FormationTable);
@@ -114,11 +113,12 @@ TEST_F(PickerTest, ParentCandidatesCarryTheEditedPersonsRelations) {
     Person(30, 0);
     AffinityMatrix[Edited][20] = 77;
     AffinityMatrix[20][Edited] = 11;  // the other direction is not shown
-    AcquaintanceMatrix[Edited][20] = 1;
     KinshipMatrix[Edited][20] = 5;
+    KinshipMatrix[Edited][30] = 36;  // the highest code the derivation gives
     AffinityMatrix[Edited][30] = 999;
     ASSERT_EQ(ListParentCandidates(0, People), 2);
-    const int32_t expected[2][5] = {{20, 0, 77, 1, 5}, {30, 0, 999, 0, 0}};
+    // Nobody is acquainted with anybody ([3] is 0).
+    const int32_t expected[2][5] = {{20, 0, 77, 0, 5}, {30, 0, 999, 0, 36}};
     for (int i = 0; i < 2; ++i)
         for (int k = 0; k < 5; ++k) EXPECT_EQ(People[i][k], expected[i][k]) << i << " " << k;
 

@@ -12,7 +12,11 @@
 //   a spouse as a tie.
 #include "relations/kinship_reference.h"
 
+#include <cstring>
+
 #include "tables/tables.h"
+
+int32_t ReferenceKinship[PersonRows][PersonRows];
 
 namespace {
 
@@ -128,19 +132,19 @@ int32_t Converse(int32_t v, int32_t x) {
     }
 }
 
-void MirrorKinship(int32_t x, int32_t y) { KinshipMatrix[y][x] = Converse(KinshipMatrix[x][y], x); }
+void MirrorKinship(int32_t x, int32_t y) { ReferenceKinship[y][x] = Converse(ReferenceKinship[x][y], x); }
 
 void ExtendInLawKin(int32_t a, int32_t b) {
-    int32_t c = KinshipMatrix[a][b];
+    int32_t c = ReferenceKinship[a][b];
     for (int32_t k = 1; k < N; ++k) {
         if (k == b) continue;
-        if (KinshipMatrix[a][k] <= 0 || KinshipMatrix[b][k] != 0) continue;
-        KinshipMatrix[b][k] = 22;
+        if (ReferenceKinship[a][k] <= 0 || ReferenceKinship[b][k] != 0) continue;
+        ReferenceKinship[b][k] = 22;
         if (c == 13 || c == 14 || c == 15 || c == 16 || c == 31) {
-            int32_t t = KinshipMatrix[a][k];
-            if (t == 1 || t == 2 || t == 11 || t == 12) KinshipMatrix[b][k] = Form(k, 11, 12);
-            else if (t == 7 || t == 8) KinshipMatrix[b][k] = Form(k, 7, 8);
-            else if (t == 33 || t == 34) KinshipMatrix[b][k] = Form(k, 33, 34);
+            int32_t t = ReferenceKinship[a][k];
+            if (t == 1 || t == 2 || t == 11 || t == 12) ReferenceKinship[b][k] = Form(k, 11, 12);
+            else if (t == 7 || t == 8) ReferenceKinship[b][k] = Form(k, 7, 8);
+            else if (t == 33 || t == 34) ReferenceKinship[b][k] = Form(k, 33, 34);
         }
         MirrorKinship(b, k);
     }
@@ -150,8 +154,8 @@ void SpreadSpouseKin(int32_t a) {
     int32_t s = Link(a, SpouseId);
     for (int32_t i = 1; i < N; ++i) {
         if (i == a) continue;
-        if (KinshipMatrix[s][i] <= 0 || KinshipMatrix[a][i] != 0) continue;
-        int32_t v = KinshipMatrix[s][i];
+        if (ReferenceKinship[s][i] <= 0 || ReferenceKinship[a][i] != 0) continue;
+        int32_t v = ReferenceKinship[s][i];
         int32_t code;
         if (v == 1 || v == 2 || v == 11 || v == 12) code = Form(i, 11, 12);
         else if (v == 3 || v == 4 || v == 13 || v == 14) code = Form(i, 13, 14);
@@ -160,7 +164,7 @@ void SpreadSpouseKin(int32_t a) {
         else if (v == 7 || v == 8) code = Form(i, 7, 8);
         else if (v == 33 || v == 34) code = Form(i, 33, 34);
         else code = 22;
-        KinshipMatrix[a][i] = code;
+        ReferenceKinship[a][i] = code;
         MirrorKinship(a, i);
         ExtendInLawKin(a, i);
     }
@@ -169,10 +173,11 @@ void SpreadSpouseKin(int32_t a) {
 }  // namespace
 
 void DeriveKinshipReference() {
+    memset(ReferenceKinship, 0, sizeof ReferenceKinship);
     for (int32_t i = 1; i < N; ++i) {
         for (int32_t j = i + 1; j < N; ++j) {
             if (BornIn(i) > 0 && BornIn(j) > 0) {
-                KinshipMatrix[i][j] = RelatePair(i, j);
+                ReferenceKinship[i][j] = RelatePair(i, j);
                 MirrorKinship(i, j);
             }
         }

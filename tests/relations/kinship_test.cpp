@@ -197,12 +197,16 @@ const KinCase Cases[] = {
      true},
 };
 
-using Derivation = void (*)();
+// Each derivation with the matrix it fills, read as int32 codes.
 struct NamedDerivation {
     const char* name;
-    Derivation run;
+    void (*run)();
+    int32_t (*code)(int32_t observer, int32_t other);
 };
-const NamedDerivation Derivations[] = {{"DeriveKinship", DeriveKinship}, {"reference", DeriveKinshipReference}};
+const NamedDerivation Derivations[] = {
+    {"DeriveKinship", DeriveKinship, [](int32_t x, int32_t y) -> int32_t { return KinshipMatrix[x][y]; }},
+    {"reference", DeriveKinshipReference, [](int32_t x, int32_t y) { return ReferenceKinship[x][y]; }},
+};
 
 void ClearTables() {
     memset(PersonTable, 0, sizeof PersonTable);
@@ -229,17 +233,18 @@ TEST(Kinship, HandMadeFamilies) {
             PersonTable[0][SpouseId] = c.persons[0].id;
             derivation.run();
             for (const Entry& e : c.entries) {
-                EXPECT_EQ(e.code, KinshipMatrix[e.observer][e.other]) << "[" << e.observer << "][" << e.other << "]";
+                EXPECT_EQ(e.code, derivation.code(e.observer, e.other)) << "[" << e.observer << "][" << e.other << "]";
             }
             for (const SpouseAfter& s : c.spouses) EXPECT_EQ(s.spouse, PersonTable[s.person][SpouseId]) << s.person;
             if (!c.onlyThese) continue;
             int stray = 0;
             for (int32_t x = 0; x < PersonRows; ++x) {
                 for (int32_t y = 0; y < PersonRows; ++y) {
-                    if (KinshipMatrix[x][y] == 0) continue;
+                    if (derivation.code(x, y) == 0) continue;
                     bool listed = false;
                     for (const Entry& e : c.entries) listed = listed || (e.observer == x && e.other == y);
-                    if (!listed && ++stray <= 5) ADD_FAILURE() << "unexpected [" << x << "][" << y << "] = " << KinshipMatrix[x][y];
+                    if (!listed && ++stray <= 5)
+                        ADD_FAILURE() << "unexpected [" << x << "][" << y << "] = " << derivation.code(x, y);
                 }
             }
         }
@@ -248,18 +253,15 @@ TEST(Kinship, HandMadeFamilies) {
 
 // ---------------------------------------------------------------- against the reference
 
-int32_t ReferenceMatrix[PersonRows][PersonRows];
 int32_t PersonsOnEntry[PersonRows][PersonFields];
 int32_t ReferencePersons[PersonRows][PersonFields];
 long CodeSeen[KinshipCodes];
 
 // Runs both derivations on the PersonTable as it is and expects the same
-// matrix and the same person rows afterwards.
+// codes in every entry and the same person rows afterwards.
 void ExpectSameAsReference(const std::string& what) {
     memcpy(PersonsOnEntry, PersonTable, sizeof PersonTable);
-    memset(KinshipMatrix, 0, sizeof KinshipMatrix);
     DeriveKinshipReference();
-    memcpy(ReferenceMatrix, KinshipMatrix, sizeof KinshipMatrix);
     memcpy(ReferencePersons, PersonTable, sizeof PersonTable);
 
     memcpy(PersonTable, PersonsOnEntry, sizeof PersonTable);
@@ -275,17 +277,13 @@ void ExpectSameAsReference(const std::string& what) {
     }
     int differences = 0;
     for (int32_t x = 0; x < PersonRows; ++x) {
-        if (memcmp(KinshipMatrix[x], ReferenceMatrix[x], sizeof KinshipMatrix[x]) == 0) {
-            for (int32_t y = 0; y < PersonRows; ++y) {
-                int32_t v = KinshipMatrix[x][y];
-                if (v > 0 && v < KinshipCodes) ++CodeSeen[v];
-            }
-            continue;
-        }
         for (int32_t y = 0; y < PersonRows; ++y) {
-            if (KinshipMatrix[x][y] != ReferenceMatrix[x][y] && ++differences <= 5) {
-                ADD_FAILURE() << what << ": [" << x << "][" << y << "] is " << KinshipMatrix[x][y] << ", reference "
-                              << ReferenceMatrix[x][y];
+            const int32_t v = KinshipMatrix[x][y];
+            if (v == ReferenceKinship[x][y]) {
+                if (v > 0 && v < KinshipCodes) ++CodeSeen[v];
+            } else if (++differences <= 5) {
+                ADD_FAILURE() << what << ": [" << x << "][" << y << "] is " << v << ", reference "
+                              << ReferenceKinship[x][y];
             }
         }
     }

@@ -58,8 +58,7 @@ constexpr unsigned char Pattern = 0xA7;
 void FillTablesWithPattern() {
     for (int n = 0; n < GameFileCount; ++n) memset(ImageOfFile(n).Data, Pattern, ImageOfFile(n).Bytes);
     memset(KinshipMatrix, Pattern, sizeof KinshipMatrix);
-    memset(AcquaintanceMatrix, Pattern, sizeof AcquaintanceMatrix);
-    KinshipMatrixWritten = AcquaintanceMatrixWritten = 1;
+    KinshipMatrixWritten = 1;
     memset(FactionNameTable, Pattern, sizeof FactionNameTable);
 }
 
@@ -236,8 +235,7 @@ TEST_F(BlankStateTest, ClearsRowsInUseAndLeavesSpares) {
         {&PersonTable[2000][0], true},         {&PersonSkillTable[5][19], false},
         {&PersonSkillTable[5][20], true},      {&PersonItemTable[5][9], false},
         {&PersonItemTable[5][11], true},       {&AffinityMatrix[1999][2000], true},
-        {&AffinityMatrix[2001][0], true},      {&KinshipMatrix[1999][1999], false},
-        {&AcquaintanceMatrix[7][8], false},
+        {&AffinityMatrix[2001][0], true},
         {&SkillTable.Param[299][19], false},   {&SkillTable.Param[299][20], true},
         {&SkillTable.Param[300][0], true},     {&EffectTable.Param[199][29], false},
         {&EffectTable.Param[199][30], true},   {&ItemTable.Param[199][39], false},
@@ -248,7 +246,8 @@ TEST_F(BlankStateTest, ClearsRowsInUseAndLeavesSpares) {
         {&CastleMatrix[349][349], false},      {&CastleMatrix[349][350], true},
     };
     for (const Cell& cell : cells) *cell.At = 12345;
-    KinshipMatrixWritten = AcquaintanceMatrixWritten = 1;
+    KinshipMatrix[1999][1999] = KinshipMatrix[2001][2001] = 77;  // the kinship matrix is cleared whole
+    KinshipMatrixWritten = 1;
     SurnameTable[2000][0] = 'X';
     AffinityMatrix[3][4] = 7;
 
@@ -257,6 +256,8 @@ TEST_F(BlankStateTest, ClearsRowsInUseAndLeavesSpares) {
     LoadCastleFiles();
 
     for (const Cell& cell : cells) EXPECT_EQ(*cell.At, cell.Spare ? 12345 : 0) << "cell " << (&cell - cells);
+    EXPECT_EQ(KinshipMatrix[1999][1999], 0);
+    EXPECT_EQ(KinshipMatrix[2001][2001], 0);
     EXPECT_EQ(SurnameTable[2000][0], 'X');
     EXPECT_EQ(AffinityMatrix[3][4], 50);
     EXPECT_STREQ(SurnameTable[1999], "－－－－－");

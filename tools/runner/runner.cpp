@@ -23,27 +23,50 @@
 #include "shell/shell.h"
 #include "tables/tables.h"
 
+// The derived matrices are written in their documented layout, 2002 x 2002
+// int32, whatever the program holds them in: the kinship codes are held one
+// byte each, and the acquaintance of every pair is 0 without being stored.
+static int WriteKinship(FILE* file) {
+    int32_t row[PersonRows];
+    for (int32_t observer = 0; observer < PersonRows; ++observer) {
+        for (int32_t other = 0; other < PersonRows; ++other) row[other] = KinshipMatrix[observer][other];
+        if (fwrite(row, sizeof row, 1, file) != 1) return 0;
+    }
+    return 1;
+}
+
+static int WriteAcquaintance(FILE* file) {
+    int32_t row[PersonRows];
+    for (int32_t observer = 0; observer < PersonRows; ++observer) {
+        for (int32_t other = 0; other < PersonRows; ++other) row[other] = AcquaintanceOf(observer, other);
+        if (fwrite(row, sizeof row, 1, file) != 1) return 0;
+    }
+    return 1;
+}
+
+// A table is written either as its memory image (Data, Bytes) or by Write.
 struct DumpTable {
     const char* Name;
     const void* Data;
     size_t Bytes;
+    int (*Write)(FILE* file);
 };
 
 static const DumpTable DumpTables[] = {
-    {"persons", PersonTable, sizeof PersonTable},
-    {"surnames", SurnameTable, sizeof SurnameTable},
-    {"givennames", GivenNameTable, sizeof GivenNameTable},
-    {"fullnames", FullNameTable, sizeof FullNameTable},
-    {"skills", PersonSkillTable, sizeof PersonSkillTable},
-    {"items", PersonItemTable, sizeof PersonItemTable},
-    {"affinity", AffinityMatrix, sizeof AffinityMatrix},
-    {"kinship", KinshipMatrix, sizeof KinshipMatrix},
-    {"acquaintance", AcquaintanceMatrix, sizeof AcquaintanceMatrix},
-    {"kinshiplabels", KinshipLabel, sizeof KinshipLabel},
-    {"castles", &CastleTable, sizeof CastleTable},
-    {"current", &CurrentPersonId, sizeof CurrentPersonId},
-    {"personlist", &ShownPersonList, sizeof ShownPersonList},
-    {"browser", &ShownBrowser, sizeof ShownBrowser},
+    {"persons", PersonTable, sizeof PersonTable, nullptr},
+    {"surnames", SurnameTable, sizeof SurnameTable, nullptr},
+    {"givennames", GivenNameTable, sizeof GivenNameTable, nullptr},
+    {"fullnames", FullNameTable, sizeof FullNameTable, nullptr},
+    {"skills", PersonSkillTable, sizeof PersonSkillTable, nullptr},
+    {"items", PersonItemTable, sizeof PersonItemTable, nullptr},
+    {"affinity", AffinityMatrix, sizeof AffinityMatrix, nullptr},
+    {"kinship", nullptr, 0, WriteKinship},
+    {"acquaintance", nullptr, 0, WriteAcquaintance},
+    {"kinshiplabels", KinshipLabel, sizeof KinshipLabel, nullptr},
+    {"castles", &CastleTable, sizeof CastleTable, nullptr},
+    {"current", &CurrentPersonId, sizeof CurrentPersonId, nullptr},
+    {"personlist", &ShownPersonList, sizeof ShownPersonList, nullptr},
+    {"browser", &ShownBrowser, sizeof ShownBrowser, nullptr},
 };
 
 // The first runner command that failed; reported at the end.
@@ -72,10 +95,10 @@ static void TrimmedCopy(const char* text, char* out, size_t outSize) {
     while (length > 0 && isspace((unsigned char)out[length - 1])) out[--length] = 0;
 }
 
-static int WriteWhole(const char* path, const void* data, size_t bytes) {
+static int WriteWhole(const char* path, const DumpTable& table) {
     FILE* file = fopen(path, "wb");
     if (!file) return 0;
-    const bool written = fwrite(data, 1, bytes, file) == bytes;
+    const bool written = table.Write ? table.Write(file) != 0 : fwrite(table.Data, 1, table.Bytes, file) == table.Bytes;
     return fclose(file) == 0 && written;
 }
 
@@ -93,7 +116,7 @@ static void Dump(const char* line, const char* arguments) {
     if (nameLength == 0 || !file[0]) return FailCommand(line, "usage: dump NAME FILE");
     for (const DumpTable& table : DumpTables) {
         if (strlen(table.Name) == nameLength && strncmp(table.Name, arguments, nameLength) == 0) {
-            if (!WriteWhole(file, table.Data, table.Bytes)) FailCommand(line, "cannot write the file");
+            if (!WriteWhole(file, table)) FailCommand(line, "cannot write the file");
             return;
         }
     }
