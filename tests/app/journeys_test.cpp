@@ -10,7 +10,7 @@
 
 #include "demo_game.h"
 #include "platform/host.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "tables/tables.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // rosterdesk end to end: the scripted runner on small generated game folders.
 #include <sstream>
 
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 #include "tables/tables.h"
 
 // Texts as the runner's log has them (UTF-8).

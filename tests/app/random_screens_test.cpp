@@ -18,12 +18,13 @@
 #include "browsers/browsers.h"
 #include "castlemap/castle_map.h"
 #include "demo_game.h"
+#include "persons/edit_persons.h"
 #include "persons/person_editor.h"
 #include "persons/person_list.h"
 #include "persons/pickers.h"
 #include "persons/portrait.h"
 #include "shell/value_editor.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "tables/tables.h"
 
 namespace {

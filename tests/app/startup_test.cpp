@@ -3,7 +3,7 @@
 #include "app/main_menu.h"
 #include "app/startup.h"
 
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 static const char MissingPicture[] = "bmpファイルが見つかりません";
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "browsers/screen_check.h"
+#include "support/screen_check.h"
 
 namespace {
 

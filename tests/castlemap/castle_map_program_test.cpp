@@ -2,7 +2,7 @@
 // the scripted runner on the demo game, from the main menu through the person
 // list and the editor to the saved person file.
 #include "demo_game.h"
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 #include "tables/tables.h"
 
 constexpr int UserPerson = UserPersonFirst;

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "tables/tables.h"
 
 constexpr uint32_t MarkerColour = MakeColour(0, 150, 0);

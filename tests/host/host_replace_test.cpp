@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/host_fixture.h"
+#include "support/host_fixture.h"
 
 namespace {
 

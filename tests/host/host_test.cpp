@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/host_fixture.h"
+#include "support/host_fixture.h"
 
 namespace {
 

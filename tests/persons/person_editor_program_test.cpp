@@ -1,6 +1,6 @@
 // The person editor inside the real program: the scripted runner on a small
 // game folder, from the main menu to the files on disk.
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 #include "tables/tables.h"
 
 constexpr int GamePerson = 25;

@@ -3,8 +3,8 @@
 #include "persons/person_editor.h"
 
 #include "shell/value_editor.h"
-#include "shell_fixture.h"
 #include "store/store.h"
+#include "support/shell_fixture.h"
 #include "tables/tables.h"
 
 // ---------------------------------------------------------------- the screen's items

@@ -1,6 +1,6 @@
 // The person list in the real program, through the scripted runner: what
 // "dump personlist" tells a script about the open list.
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 #include "tables/tables.h"
 
 constexpr int Persons = 25;

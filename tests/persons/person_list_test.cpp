@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "persons/edit_persons.h"
 #include "persons/person_editor.h"
 #include "shell/input_text.h"
-#include "shell_fixture.h"
 #include "store/store.h"
+#include "support/shell_fixture.h"
 #include "tables/tables.h"
 
 static PersonListEntry List[PersonListCapacity];

@@ -1,7 +1,7 @@
 // The pickers opened from the person editor, end to end through the scripted
 // runner on a small game folder: what a right click in a picker stores, and
 // closing the window while a list screen is open.
-#include "shell/program_fixture.h"
+#include "support/program_fixture.h"
 #include "tables/tables.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "browsers/screen_check.h"
+#include "support/screen_check.h"
 
 namespace {
 

@@ -1,3 +1,2 @@
 # The portrait picker, run in this process on the headless backend.
 roster_test(portrait_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/portrait_test.cpp LIBS rd_persons rd_window_headless)
-target_include_directories(portrait_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/shell)

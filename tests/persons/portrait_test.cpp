@@ -2,7 +2,7 @@
 // sheet, driven through scripted frames.
 #include "persons/portrait.h"
 
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 constexpr uint32_t MarkerColour = MakeColour(200, 0, 200);
 

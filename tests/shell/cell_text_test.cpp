@@ -7,7 +7,7 @@
 #include <string>
 
 #include "shell/input_text.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "text/text.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Drawing calls and the text button, read back pixel by pixel.
 #include <climits>
 
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "text/text.h"
 
 class DrawTest : public HeadlessShell {

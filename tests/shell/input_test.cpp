@@ -1,7 +1,7 @@
 // The input code of a frame: polling order, codes and repeat suppression.
 #include <initializer_list>
 
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 class InputTest : public ::testing::Test {
 protected:

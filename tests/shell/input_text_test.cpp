@@ -1,7 +1,7 @@
 // The text dialog's result and the name fragment test.
 #include "shell/input_text.h"
 
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 // The first byte of "か" (CP932 82 A9): a double-byte character cut in two.
 static const std::string HalfKa = std::string("か").substr(0, 1);

@@ -1,7 +1,7 @@
 // The keypad panel, driven through scripted frames.
 #include "shell/value_editor.h"
 
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 // The panel opens with the mouse at 300, 200, so its corner is 230, 155.
 constexpr int OpenX = 300, OpenY = 200, PanelX = 230, PanelY = 155;

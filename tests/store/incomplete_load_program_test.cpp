@@ -3,7 +3,7 @@
 // runner, with the messages as the log has them and every file's bytes.
 #include <random>
 
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 #include "tables/tables.h"
 
 namespace {

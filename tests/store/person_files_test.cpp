@@ -2,8 +2,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game_folder.h"
 #include "store/person_files.h"
+#include "support/game_folder.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game_folder.h"
 #include "platform/headless.h"
 #include "store/store.h"
-#include "store_messages.h"
+#include "support/game_folder.h"
+#include "support/store_messages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // a region should show, compared pixel by pixel with BackBuffer.
 #pragma once
 
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 
 // A picture of the screen's size in the screen background (its outermost
 // pixels hold the border of the fill: compare inside them), with the large

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "tables/tables.h"
 
 // ---------------------------------------------------------------- the game folder
