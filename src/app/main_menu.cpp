@@ -1,8 +1,8 @@
 // The main menu.
 #include "app/main_menu.h"
 
+#include "persons/edit_persons.h"
 #include "persons/person_editor.h"
-#include "persons/person_list.h"
 #include "scenario/scenario.h"
 #include "shell/draw.h"
 #include "shell/shell.h"

@@ -1,9 +1,8 @@
-// The person list screen, its sort and search, and the "人物編集" flow.
+// The person list screen, its sort and search.
 #include "persons/person_list.h"
 
 #include <cstring>
 
-#include "persons/person_editor.h"
 #include "shell/draw.h"
 #include "shell/input_text.h"
 #include "shell/shell.h"
@@ -526,33 +525,4 @@ int32_t BrowsePersons(PersonListEntry* entries, BrowserPage* page, int32_t* view
     }
     ShownPersonList.Open = 0;
     return chosen;
-}
-
-// ---------------------------------------------------------------- 人物編集
-
-constexpr int EditorReturnPauseMilliseconds = 30;
-
-// The list of one visit of "人物編集": its order, page and view survive the
-// trips to the editor and are made afresh at the next visit.
-static PersonListEntry EditList[PersonListCapacity];
-
-void EditPersons() {
-    BrowserPage page;
-    page.LastPage = BuildPersonList(EditList);
-    page.Page = 0;
-    int32_t view = 1;
-    for (;;) {
-        if (ListRebuildFlag) {
-            // A birth year changed: the persons in use may differ. The order
-            // goes back to ascending PersonId; page and view stay.
-            page.LastPage = BuildPersonList(EditList);
-            ListRebuildFlag = 0;
-        }
-        const int32_t chosen = BrowsePersons(EditList, &page, &view);
-        if (chosen == 0) return;
-        CurrentPersonId = chosen;
-        EditPerson();
-        if (QuitFlag) return;
-        PlatformSleep(EditorReturnPauseMilliseconds);
-    }
 }

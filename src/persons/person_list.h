@@ -24,8 +24,6 @@ constexpr int PersonListViews = 6;
 int32_t BrowsePersons(PersonListEntry* entries, BrowserPage* page, int32_t* view);
 // Lists every person in use in ascending order; returns the last page index.
 int32_t BuildPersonList(PersonListEntry* entries);
-// The "人物編集" flow, called by the main menu.
-void EditPersons();
 
 // The persons listed: the entries before the first one whose PersonId names
 // no person row (0 ends the list; so does anything outside the table).
