@@ -1,8 +1,7 @@
-// The blank state of every table, the constant label tables, and the
-// start-up load (ResetGameData) that puts the files over them.
+// The blank state of every table and the constant label tables, which the
+// start-up load puts the files over.
 #include <cstring>
 
-#include "store/store.h"
 #include "store/store_internal.h"
 #include "tables/tables.h"
 
@@ -133,13 +132,4 @@ void BlankOtherTables() {
     }
     BlankReferencesAndCastles();
     FillLabels();
-}
-
-// The start-up load. The person tables are blanked by LoadPersonFiles after
-// their files are read, only where the files did not fill them.
-void ResetGameData() {
-    BlankOtherTables();
-    LoadPersonFiles();
-    LoadReferenceTables();
-    for (int32_t p = 0; p < PersonCount; ++p) PersonTable[p][LocationCastleId] = PersonTable[p][OriginCastleId];
 }
