@@ -23,7 +23,7 @@ void OpenScreensGame() {
     EnterScreensFolder();
     HeadlessReset();
     QuitFlag = 0;
-    PreviousInput = 0;
+    PreviousInput = InputNone;
     PlatformRegisterWindowClass("bench", MainWindowProc);
     PlatformCreateMainWindow(0, 0, ScreenWidth, ScreenHeight);
     HeadlessSetScript("frames 2000000000\n");

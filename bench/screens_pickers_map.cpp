@@ -73,7 +73,7 @@ void PortraitPickerOpening(benchmark::State& state) {
     OpenScreensGame();
     HeadlessSetKey(KeyRButton, 1);
     for (auto _ : state) {
-        PreviousInput = 0;
+        PreviousInput = InputNone;
         benchmark::DoNotOptimize(PickPortrait());
     }
     if (HeadlessMessageBoxCount() != 0) state.SkipWithError("a portrait is missing");

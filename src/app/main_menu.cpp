@@ -34,7 +34,7 @@ int DrawMainMenu() {
     ClearScreen();
     PutText(BackBuffer, 10, 10, "エディット");
     for (const MenuEntry& entry : MenuEntries)
-        if (TextButton(BackBuffer, MenuColumn, entry.Row, entry.Label, 0) == 1) chosen = entry.Action;
+        if (TextButton(BackBuffer, MenuColumn, entry.Row, entry.Label, ButtonEnabled) == 1) chosen = entry.Action;
     return chosen;
 }
 
@@ -42,7 +42,7 @@ void MainMenu() {
     while (NextFrame()) {
         const int chosen = DrawMainMenu();
         PresentFrame();
-        if (InputEvent == 1) {
+        if (InputEvent == InputLeftButton) {
             switch (chosen) {
             case MenuEditPersons: EditPersons(); break;
             case MenuCreatePerson: CreatePerson(); break;

@@ -26,7 +26,7 @@ int64_t FirstIndexOfPage(const BrowserPage* page, int perPage) {
 
 // "前項" and "次項": grey and never hot while there is only one page.
 int DrawPageButtons(const BrowserPage* page) {
-    const int disabled = page->LastPage <= 0 ? 1 : 0;
+    const int disabled = page->LastPage <= 0 ? ButtonGreyed : ButtonEnabled;
     int hover = 0;
     if (TextButton(BackBuffer, PreviousButtonX, PageButtonsRow, "前項", disabled)) hover = BrowserHoverPrevious;
     if (TextButton(BackBuffer, NextButtonX, PageButtonsRow, "次項", disabled)) hover = BrowserHoverNext;
@@ -40,8 +40,8 @@ int32_t ShownPage(int32_t page) { return page == INT32_MAX ? page : page + 1; }
 // arrow key turns it, then it wraps round between 0 and the last page.
 void TurnPage(BrowserPage* page, int hover, int32_t event) {
     int64_t next = page->Page;
-    if ((event == 1 && hover == BrowserHoverPrevious) || event == 5) --next;
-    if ((event == 1 && hover == BrowserHoverNext) || event == 6) ++next;
+    if ((event == InputLeftButton && hover == BrowserHoverPrevious) || event == InputLeft) --next;
+    if ((event == InputLeftButton && hover == BrowserHoverNext) || event == InputRight) ++next;
     if (next < 0) next = page->LastPage;
     if (next > page->LastPage) next = 0;
     page->Page = (int32_t)next;
@@ -93,8 +93,8 @@ int32_t RunBrowser(const BrowserEntry* entries, BrowserPage* page, int perPage, 
         int32_t hovered;
         const int hover = draw(entries, page, &hovered);
         PresentFrame();
-        if (InputEvent == 2) break;
-        if (InputEvent == 1 && IsEntryHover(hover, perPage)) {
+        if (InputEvent == InputRightButton) break;
+        if (InputEvent == InputLeftButton && IsEntryHover(hover, perPage)) {
             result = entries[hovered][0];
             break;
         }
@@ -128,7 +128,7 @@ int DrawSkillBrowser(const BrowserEntry* entries, const BrowserPage* page, int32
         const int x = 30 + 160 * (slot / 20);
         const int y = 40 + 20 * (slot % 20);
         AddShown(skill);
-        if (NameButton(BackBuffer, x, y, SkillTable.Name[skill], 0)) {
+        if (NameButton(BackBuffer, x, y, SkillTable.Name[skill], ButtonEnabled)) {
             hover = BrowserHoverEntry + slot;
             *hoveredIndex = (int32_t)index;
         }
@@ -172,7 +172,7 @@ int DrawFormationBrowser(const BrowserEntry* entries, const BrowserPage* page, i
         const int32_t formation = entries[index][0];
         if (formation >= FormationRows) continue;  // not a row of the table: nothing to show or choose
         const int y = 40 + 20 * slot;
-        const int disabled = entries[index][1] != 0 ? 1 : 0;
+        const int disabled = entries[index][1] != 0 ? ButtonGreyed : ButtonEnabled;
         AddShown(formation);
         if (NameButton(BackBuffer, 15, y, FormationTable.Name[formation], disabled)) {
             hover = BrowserHoverEntry + slot;

@@ -47,7 +47,6 @@ constexpr int InfoYLimit = 390;
 constexpr int InfoNameColumn = 45;
 
 constexpr int EdgeZone = 32;
-constexpr int32_t RepeatOffset = 100;  // PreviousInput := code + 100 lets a held key repeat
 
 // Lines are handed to the window system only within this box, whose
 // coordinates every backend draws exactly; a longer route is cut to it.
@@ -198,18 +197,18 @@ void DrawCastleInfo(int32_t castle) {
 void ScrollCastleMap() {
     int64_t x = MapScrollX, y = MapScrollY;
     switch (InputEvent) {
-    case 1:
+    case InputLeftButton:
         // A click not on a castle; a corner moves both ways.
-        PreviousInput = 1 + RepeatOffset;
+        PreviousInput = InputLeftButton + InputRepeat;
         if (MouseX >= 0 && MouseX < EdgeZone) x -= MapScrollStep;
         if (MouseX >= ScreenWidth - EdgeZone && MouseX < ScreenWidth) x += MapScrollStep;
         if (MouseY >= 0 && MouseY < EdgeZone) y -= MapScrollStep;
         if (MouseY >= ScreenHeight - EdgeZone && MouseY < ScreenHeight) y += MapScrollStep;
         break;
-    case 5: PreviousInput = 5 + RepeatOffset; x -= MapScrollStep; break;
-    case 6: PreviousInput = 6 + RepeatOffset; x += MapScrollStep; break;
-    case 3: PreviousInput = 3 + RepeatOffset; y -= MapScrollStep; break;
-    case 4: PreviousInput = 4 + RepeatOffset; y += MapScrollStep; break;
+    case InputLeft: PreviousInput = InputLeft + InputRepeat; x -= MapScrollStep; break;
+    case InputRight: PreviousInput = InputRight + InputRepeat; x += MapScrollStep; break;
+    case InputUp: PreviousInput = InputUp + InputRepeat; y -= MapScrollStep; break;
+    case InputDown: PreviousInput = InputDown + InputRepeat; y += MapScrollStep; break;
     default: break;
     }
     MapScrollX = (int32_t)Clamp(x, 0, MapScrollXLimit);
@@ -247,8 +246,8 @@ int32_t PickCastleOnMap() {
     while (NextFrame()) {
         const int32_t hovered = DrawCastleMapFrame(candidates, count);
         PresentFrame();
-        if (InputEvent == 2) return 0;
-        if (InputEvent == 1 && hovered > 0) return hovered;
+        if (InputEvent == InputRightButton) return 0;
+        if (InputEvent == InputLeftButton && hovered > 0) return hovered;
         ScrollCastleMap();
         EndFrame();
     }

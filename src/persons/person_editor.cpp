@@ -65,46 +65,47 @@ struct EditorItem {
     int Field;     // PersonTable field (number, grade, label, person, castle, portrait, formation items)
     int Identity;  // 1: enabled for user persons only
     int Argument;  // PickPerson's argument, or the LabelListId of a LabelItem
+    int Cycles;    // 1: a right click steps the value down instead of closing the screen
 };
 
 // Items 1..31 in drawing order (index + 1 is the item number).
 static const EditorItem EditorItems[PersonEditorItems] = {
-    {"姓", 10, 10, 40, SurnameItem, 0, 1, 0},
-    {"名", 150, 10, 190, GivenNameItem, 0, 1, 0},
-    {"軍采", 10, 40, 60, NumberItem, BaseCommand, 0, 0},
-    {"武勇", 10, 60, 60, NumberItem, BaseValor, 0, 0},
-    {"謀才", 10, 80, 60, NumberItem, BaseStrategy, 0, 0},
-    {"政治", 10, 100, 60, NumberItem, BasePolitics, 0, 0},
-    {"武芸", 10, 120, 60, NumberItem, BaseMartialArts, 0, 0},
-    {"足軽", 110, 40, 160, GradeItem, BaseInfantryGrade, 0, 0},
-    {"騎馬", 110, 60, 160, GradeItem, BaseCavalryGrade, 0, 0},
-    {"弓兵", 110, 80, 160, GradeItem, BaseArcheryGrade, 0, 0},
-    {"鉄砲", 110, 100, 160, GradeItem, BaseGunGrade, 0, 0},
-    {"水軍", 110, 120, 160, GradeItem, BaseNavyGrade, 0, 0},
-    {"体力", 10, 140, 60, NumberItem, BaseStamina, 0, 0},
-    {"能力型", 10, 170, 60, LabelItem, AbilityType, 0, AbilityTypeList},
-    {"主傾向", 110, 170, 160, LabelItem, MainTendency, 0, MainTendencyList},
-    {"欲型", 10, 190, 60, LabelItem, DesireType, 0, DesireTypeList},
-    {"口調", 110, 190, 160, LabelItem, SpeechStyle, 0, SpeechStyleList},
-    {"義理", 10, 220, 60, NumberItem, Duty, 0, 0},
-    {"野心", 110, 220, 160, NumberItem, Ambition, 0, 0},
-    {"生年", 10, 250, 60, NumberItem, BirthYear, 1, 0},
-    {"没年", 110, 250, 160, NumberItem, DeathYear, 1, 0},
-    {"死因", 10, 270, 60, LabelItem, DeathCause, 1, DeathCauseList},
-    {"性別", 110, 270, 160, LabelItem, Sex, 1, SexList},
-    {"父親", 10, 300, 60, PersonItem, FatherId, 1, 0},
-    {"母親", 10, 320, 60, PersonItem, MotherId, 1, 1},
-    {"義親", 10, 340, 60, PersonItem, AdoptiveParentId, 1, 99},
-    {"出身", 10, 360, 60, CastleItem, OriginCastleId, 1, 0},
-    {"通常絵", 10, 390, 60, PortraitItem, Portrait, 0, 0},
-    {"合戦絵", 110, 390, 160, PortraitItem, BattlePortrait, 0, 0},
-    {"陣形", 300, 40, 350, FormationItem, FormationId, 0, 0},
-    {"技能", 300, 60, 0, SkillsItem, 0, 0, 0},
+    {"姓", 10, 10, 40, SurnameItem, 0, 1, 0, 0},
+    {"名", 150, 10, 190, GivenNameItem, 0, 1, 0, 0},
+    {"軍采", 10, 40, 60, NumberItem, BaseCommand, 0, 0, 0},
+    {"武勇", 10, 60, 60, NumberItem, BaseValor, 0, 0, 0},
+    {"謀才", 10, 80, 60, NumberItem, BaseStrategy, 0, 0, 0},
+    {"政治", 10, 100, 60, NumberItem, BasePolitics, 0, 0, 0},
+    {"武芸", 10, 120, 60, NumberItem, BaseMartialArts, 0, 0, 0},
+    {"足軽", 110, 40, 160, GradeItem, BaseInfantryGrade, 0, 0, 1},
+    {"騎馬", 110, 60, 160, GradeItem, BaseCavalryGrade, 0, 0, 1},
+    {"弓兵", 110, 80, 160, GradeItem, BaseArcheryGrade, 0, 0, 1},
+    {"鉄砲", 110, 100, 160, GradeItem, BaseGunGrade, 0, 0, 1},
+    {"水軍", 110, 120, 160, GradeItem, BaseNavyGrade, 0, 0, 1},
+    {"体力", 10, 140, 60, NumberItem, BaseStamina, 0, 0, 0},
+    {"能力型", 10, 170, 60, LabelItem, AbilityType, 0, AbilityTypeList, 1},
+    {"主傾向", 110, 170, 160, LabelItem, MainTendency, 0, MainTendencyList, 1},
+    {"欲型", 10, 190, 60, LabelItem, DesireType, 0, DesireTypeList, 1},
+    {"口調", 110, 190, 160, LabelItem, SpeechStyle, 0, SpeechStyleList, 1},
+    {"義理", 10, 220, 60, NumberItem, Duty, 0, 0, 0},
+    {"野心", 110, 220, 160, NumberItem, Ambition, 0, 0, 0},
+    {"生年", 10, 250, 60, NumberItem, BirthYear, 1, 0, 0},
+    {"没年", 110, 250, 160, NumberItem, DeathYear, 1, 0, 0},
+    {"死因", 10, 270, 60, LabelItem, DeathCause, 1, DeathCauseList, 0},
+    {"性別", 110, 270, 160, LabelItem, Sex, 1, SexList, 0},
+    {"父親", 10, 300, 60, PersonItem, FatherId, 1, 0, 0},
+    {"母親", 10, 320, 60, PersonItem, MotherId, 1, 1, 0},
+    {"義親", 10, 340, 60, PersonItem, AdoptiveParentId, 1, 99, 0},
+    {"出身", 10, 360, 60, CastleItem, OriginCastleId, 1, 0, 0},
+    {"通常絵", 10, 390, 60, PortraitItem, Portrait, 0, 0, 0},
+    {"合戦絵", 110, 390, 160, PortraitItem, BattlePortrait, 0, 0, 0},
+    {"陣形", 300, 40, 350, FormationItem, FormationId, 0, 0, 0},
+    {"技能", 300, 60, 0, SkillsItem, 0, 0, 0, 0},
 };
 
-// The ranges of step 5: a bounded field is set to the bound it passed, a
-// cyclic one wraps to the other end, a toggle goes to Low from above and is
-// left alone below.
+// The range of every field the editor changes, restored each frame: a
+// bounded field is set to the bound it passed, a cyclic one wraps to the
+// other end, a toggle goes to Low from above and is left alone below.
 enum RangeKind : int { Bounded, Cyclic, Toggle };
 struct FieldRange {
     int Field;
@@ -180,7 +181,7 @@ int DrawPersonEditor(int32_t personId, int userPerson) {
     if (!IsPersonSlot(personId)) return 0;
     for (int i = 0; i < PersonEditorItems; ++i) {
         const EditorItem& item = EditorItems[i];
-        const int disabled = item.Identity && !userPerson ? 1 : 0;
+        const int disabled = item.Identity && !userPerson ? ButtonGreyed : ButtonEnabled;
         if (TextButton(BackBuffer, item.X, item.Y, item.Label, disabled)) hovered = i + 1;
         DrawItemValue(item, personId);
     }
@@ -207,12 +208,6 @@ void SettlePersonFields(int32_t personId) {
         }
     }
     for (const auto& pair : BaseToCurrent) person[pair[1]] = person[pair[0]];
-}
-
-// The cycling items, on which a right click steps the value down instead of
-// closing the screen: the five grades and the four label lists of 14..17.
-static bool IsCyclingItem(int number) {
-    return (number >= 8 && number <= 12) || (number >= 14 && number <= 17);
 }
 
 // A name item: a confirmed prompt replaces the name (an empty text empties
@@ -266,12 +261,12 @@ void EditPerson() {
     while (!closing && NextFrame()) {
         const int hovered = DrawPersonEditor(personId, userPerson);
         PresentFrame();
-        if (InputEvent == 2) {
-            if (IsCyclingItem(hovered))
+        if (InputEvent == InputRightButton) {
+            if (hovered && EditorItems[hovered - 1].Cycles)
                 StepField(personId, EditorItems[hovered - 1].Field, -1);
             else
                 closing = true;
-        } else if (InputEvent == 1 && hovered) {
+        } else if (InputEvent == InputLeftButton && hovered) {
             RunItem(EditorItems[hovered - 1], personId);
         }
         SettlePersonFields(personId);

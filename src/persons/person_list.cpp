@@ -252,13 +252,13 @@ int32_t DrawPersonList(const PersonListEntry* entries, const BrowserPage* pageSt
     ClearScreen();
 
     // Headers.
-    if (TextButton(BackBuffer, NameHeaderX, HeaderY, "姓名", 0)) selection = PersonListSort + SortByName;
+    if (TextButton(BackBuffer, NameHeaderX, HeaderY, "姓名", ButtonEnabled)) selection = PersonListSort + SortByName;
     const ListView& shown = Views[view];
     for (int c = 0; c < shown.Count; ++c) {
         const ListColumn& column = shown.Columns[c];
         if (column.SortKey == NoSortKey)
             PutText(BackBuffer, column.HeaderX, HeaderY, column.Header);
-        else if (TextButton(BackBuffer, column.HeaderX, HeaderY, column.Header, 0))
+        else if (TextButton(BackBuffer, column.HeaderX, HeaderY, column.Header, ButtonEnabled))
             selection = PersonListSort + column.SortKey;
     }
 
@@ -268,24 +268,24 @@ int32_t DrawPersonList(const PersonListEntry* entries, const BrowserPage* pageSt
         const int index = first + i;
         if (index >= PersonListCapacity || !IsPersonIndex(entries[index][0])) break;
         const int y = FirstRowY + RowStep * i;
-        if (NameButton(BackBuffer, NameX, y, FullNameTable[entries[index][0]], 0)) selection = PersonListRow + index;
+        if (NameButton(BackBuffer, NameX, y, FullNameTable[entries[index][0]], ButtonEnabled)) selection = PersonListRow + index;
         for (int c = 0; c < shown.Count; ++c) DrawValue(shown.Columns[c], entries[index], y);
     }
 
     // Footer.
     const int32_t lastPage = EffectiveLastPage(page);
-    const int onePage = lastPage == 0 ? 1 : 0;
+    const int onePage = lastPage == 0 ? ButtonGreyed : ButtonEnabled;
     if (TextButton(BackBuffer, PreviousX, FooterY, "前項", onePage)) selection = PersonListPrevious;
     if (TextButton(BackBuffer, NextX, FooterY, "次項", onePage)) selection = PersonListNext;
-    if (TextButton(BackBuffer, ViewButtonX, FooterY, "表示項目(Z)", 0)) selection = PersonListNextView;
+    if (TextButton(BackBuffer, ViewButtonX, FooterY, "表示項目(Z)", ButtonEnabled)) selection = PersonListNextView;
     PutText(BackBuffer, 270, FooterY, "－");
     PutNumber(BackBuffer, 290, FooterY, page->Page + 1);
     PutText(BackBuffer, 310, FooterY, "/");
     PutNumber(BackBuffer, 330, FooterY, lastPage + 1);
     PutText(BackBuffer, 350, FooterY, "－");
-    if (TextButton(BackBuffer, FindNameX, FooterY, "姓名", 0)) selection = PersonListFind + FindByName;
-    if (TextButton(BackBuffer, FindSkillX, FooterY, "特技", 0)) selection = PersonListFind + FindBySpecialSkill;
-    if (TextButton(BackBuffer, FindTacticX, FooterY, "戦術", 0)) selection = PersonListFind + FindByTactic;
+    if (TextButton(BackBuffer, FindNameX, FooterY, "姓名", ButtonEnabled)) selection = PersonListFind + FindByName;
+    if (TextButton(BackBuffer, FindSkillX, FooterY, "特技", ButtonEnabled)) selection = PersonListFind + FindBySpecialSkill;
+    if (TextButton(BackBuffer, FindTacticX, FooterY, "戦術", ButtonEnabled)) selection = PersonListFind + FindByTactic;
     return selection;
 }
 
@@ -495,10 +495,10 @@ int32_t BrowsePersons(PersonListEntry* entries, BrowserPage* page, int32_t* view
         RecordShown(entries, page, *view);
         PresentFrame();
 
-        if (InputEvent == 2) {
+        if (InputEvent == InputRightButton) {
             if (selection != PersonListNextView) break;
             --*view;
-        } else if (InputEvent == 1) {
+        } else if (InputEvent == InputLeftButton) {
             if (selection >= PersonListRow) {
                 chosen = entries[selection - PersonListRow][0];
                 break;
@@ -513,14 +513,14 @@ int32_t BrowsePersons(PersonListEntry* entries, BrowserPage* page, int32_t* view
                 ++page->Page;
             else if (selection == PersonListNextView)
                 ++*view;
-        } else if (InputEvent == 5) {
+        } else if (InputEvent == InputLeft) {
             --page->Page;
-        } else if (InputEvent == 6) {
+        } else if (InputEvent == InputRight) {
             ++page->Page;
         }
         // The page and view wrap after an action only, so the first frames
         // show the page the caller kept.
-        if (InputEvent != 0) WrapPageAndView(page, view, false);
+        if (InputEvent != InputNone) WrapPageAndView(page, view, false);
         EndFrame();
     }
     ShownPersonList.Open = 0;

@@ -151,8 +151,8 @@ int DrawSkillsPanel() {
         const int32_t skill = PersonSkillTable[person][place.Slot];
         // A slot holding no row of the skill table shows no name, but stays a
         // button so that it can be set again.
-        const int over = skill >= 0 && skill < SkillRows ? NameButton(BackBuffer, place.X, place.Y, SkillTable.Name[skill], 0)
-                                                         : TextButton(BackBuffer, place.X, place.Y, "", 0);
+        const int over = skill >= 0 && skill < SkillRows ? NameButton(BackBuffer, place.X, place.Y, SkillTable.Name[skill], ButtonEnabled)
+                                                         : TextButton(BackBuffer, place.X, place.Y, "", ButtonEnabled);
         if (over) hovered = place.Slot;
     }
     return hovered;
@@ -162,8 +162,8 @@ void EditSkills() {
     while (NextFrame()) {
         const int slot = DrawSkillsPanel();
         PresentFrame();
-        if (InputEvent == 2 || !IsPanelPerson(CurrentPersonId)) return;
-        if (InputEvent == 1 && slot >= 0) {
+        if (InputEvent == InputRightButton || !IsPanelPerson(CurrentPersonId)) return;
+        if (InputEvent == InputLeftButton && slot >= 0) {
             const int32_t chosen = PickSkill(SkillSlotCategoryOf(slot));
             // Closing the window inside the browser changes nothing.
             if (QuitFlag) return;

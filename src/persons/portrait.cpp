@@ -67,8 +67,8 @@ int32_t PickPortrait() {
     while (NextFrame()) {
         const int32_t hovered = DrawPortraitGrid(pictures);
         PresentFrame();
-        if (InputEvent == 2) break;
-        if (InputEvent == 1 && hovered >= 1) {
+        if (InputEvent == InputRightButton) break;
+        if (InputEvent == InputLeftButton && hovered >= 1) {
             chosen = hovered;
             break;
         }

@@ -62,16 +62,16 @@ int TextButton(SurfaceHandle surface, int x, int y, const char* text, int disabl
     const int width = TextButtonWidth(text);
     const bool over = x <= MouseX && MouseX < x + width && y <= MouseY && MouseY < y + ButtonHotHeight;
     int hot = 0;
-    if (over && disabled == 0) {
+    if (over && disabled == ButtonEnabled) {
         PlatformSetTextColour(surface, HotInk);
         FillBox(surface, x, y, width, ButtonBoxHeight, ColourRed(HotBox), ColourGreen(HotBox), ColourBlue(HotBox));
         hot = 1;
     } else {
         PlatformSetTextColour(surface, TextColour);
     }
-    if (disabled == 1) PlatformSetTextColour(surface, DisabledInk);
+    if (disabled == ButtonGreyed) PlatformSetTextColour(surface, DisabledInk);
     PlatformTextOut(surface, x, y, text, (int)strlen(text));
-    if (disabled == 0) DrawLine(surface, x, y + ButtonUnderlineRow, x + width, y + ButtonUnderlineRow, TextColour);
+    if (disabled == ButtonEnabled) DrawLine(surface, x, y + ButtonUnderlineRow, x + width, y + ButtonUnderlineRow, TextColour);
     PlatformSetTextColour(surface, TextColour);
     return hot;
 }

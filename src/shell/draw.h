@@ -43,9 +43,17 @@ void PutNumber(SurfaceHandle surface, int x, int y, int32_t value);
 void PutTextStyled(SurfaceHandle surface, int x, int y, const char* text, int font, uint32_t colour);
 void PutNumberStyled(SurfaceHandle surface, int x, int y, int32_t value, int font, uint32_t colour);
 
-// A button: underlined text that turns white on a blue box under the mouse.
-// disabled 0: enabled; 1: grey, never hot; any other value: plain text in
-// TextColour, never hot. Returns 1 when the mouse is over an enabled button.
+// How a button is drawn: the disabled argument of TextButton and the cell
+// buttons. Any value other than these draws as ButtonPlain.
+enum ButtonState : int {
+    ButtonEnabled = 0,  // underlined; white on a blue box under the mouse
+    ButtonGreyed = 1,   // grey, never hot
+    ButtonPlain = 2,    // plain text in TextColour, never hot
+};
+
+// A button: underlined text that turns white on a blue box under the mouse,
+// drawn as disabled (a ButtonState) says. Returns 1 when the mouse is over an
+// enabled button.
 int TextButton(SurfaceHandle surface, int x, int y, const char* text, int disabled);
 // Width in pixels of the button for this text.
 int TextButtonWidth(const char* text);

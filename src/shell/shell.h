@@ -44,10 +44,35 @@ extern int32_t FrameReady;  // 1 when this loop iteration is a frame
 extern PlatformMessage LastMessage;
 
 // ---------------------------------------------------------------- input
-// Codes of InputEvent, in polling order (a later key wins when several are down):
-//   1 left button, 2 right button, 3 Up, 4 Down, 5 Left, 6 Right, 7 Space,
-//   8 Ctrl, 9 Esc, 10 Enter, 11 Backspace, 20..29 digit keys 0..9 of the main
-//   keyboard, 30 minus key, 40 X, 41 Z, 42 C, 43 A, 44 S, 45 D. 0: nothing new.
+
+// The codes of InputEvent, in polling order: when several keys are down, the
+// later one in this list wins.
+enum InputCode : int32_t {
+    InputNone = 0,  // nothing new this frame
+    InputLeftButton = 1,
+    InputRightButton = 2,
+    InputUp = 3,
+    InputDown = 4,
+    InputLeft = 5,
+    InputRight = 6,
+    InputSpace = 7,
+    InputControl = 8,
+    InputEscape = 9,
+    InputEnter = 10,
+    InputBackspace = 11,
+    InputDigit0 = 20,  // InputDigit0 + n: digit key n (0..9) of the main keyboard
+    InputDigit9 = 29,
+    InputMinus = 30,
+    InputKeyX = 40,
+    InputKeyZ = 41,
+    InputKeyC = 42,
+    InputKeyA = 43,
+    InputKeyS = 44,
+    InputKeyD = 45,
+};
+// PreviousInput := code + InputRepeat is a value no key gives, so a key held
+// down counts as new again in the next frame.
+constexpr int32_t InputRepeat = 100;
 
 extern int32_t MouseX;         // client pixels, 0..65535, from the last mouse move
 extern int32_t MouseY;
@@ -74,8 +99,8 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Sets InputEvent from the keys and buttons down now. A code is given once,
 // in the first frame in which it wins; it comes again only after the winner
-// changed. A screen may set PreviousInput to a value no key gives (such as
-// the code + 100) so that a held key counts as new in the next frame.
+// changed. A screen may set PreviousInput to code + InputRepeat so that a
+// held key counts as new in the next frame.
 void PollInput();
 
 // The start of a screen's frame: pumps messages until a frame begins, then

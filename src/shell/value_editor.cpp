@@ -38,16 +38,16 @@ int DrawValuePanel(int panelX, int panelY, int32_t magnitude, int negative) {
     if (negative) PutText(BackBuffer, panelX + 20, panelY + 20, "-");
     PutNumber(BackBuffer, panelX + 30, panelY + 20, magnitude);
     for (const PanelKey& key : PanelKeys)
-        if (TextButton(BackBuffer, panelX + key.Column, panelY + key.Row, key.Label, 0)) selection = key.Button;
-    if (TextButton(BackBuffer, panelX + SignColumn, panelY + SignRow, negative ? "＋" : "－", 0)) selection = PanelSign;
+        if (TextButton(BackBuffer, panelX + key.Column, panelY + key.Row, key.Label, ButtonEnabled)) selection = key.Button;
+    if (TextButton(BackBuffer, panelX + SignColumn, panelY + SignRow, negative ? "＋" : "－", ButtonEnabled)) selection = PanelSign;
     return selection;
 }
 
 // The selection a key gives directly, whatever the mouse is over; 0 for none.
 static int KeySelection(int32_t event) {
-    if (event >= 21 && event <= 29) return event - 20;  // digit keys 1..9
-    if (event == 20) return PanelDigit0;
-    if (event == 30) return PanelSign;
+    if (event >= InputDigit0 + 1 && event <= InputDigit9) return event - InputDigit0;  // digit keys 1..9
+    if (event == InputDigit0) return PanelDigit0;
+    if (event == InputMinus) return PanelSign;
     return 0;
 }
 
@@ -67,7 +67,7 @@ int32_t EditValue(int32_t initial) {
         const int32_t event = InputEvent;
         const int keySelection = KeySelection(event);
         if (keySelection) selection = keySelection;
-        if (keySelection || event == 1) {
+        if (keySelection || event == InputLeftButton) {
             if (selection >= 1 && selection <= 9) {
                 magnitude = magnitude * 10 + selection;
                 if (++digits > ValuePanelMaxDigits) {
@@ -90,7 +90,7 @@ int32_t EditValue(int32_t initial) {
                 digits = 0;
             }
         }
-        if (event == 11 || (selection == PanelUndo && event == 1)) {
+        if (event == InputBackspace || (selection == PanelUndo && event == InputLeftButton)) {
             if (--digits <= 0) {
                 magnitude = 0;
                 digits = 0;
@@ -98,8 +98,8 @@ int32_t EditValue(int32_t initial) {
                 magnitude /= 10;
             }
         }
-        if (event == 10 || event == 2) return negative ? -magnitude : magnitude;
-        if (event == 7) return initial;
+        if (event == InputEnter || event == InputRightButton) return negative ? -magnitude : magnitude;
+        if (event == InputSpace) return initial;
         EndFrame();
     }
     return magnitude;
