@@ -194,6 +194,26 @@ for missing in "${patch_cases[@]}"; do
   fi
 done
 
+# Arguments never start the refresh: help in the Windows form ("/?", where
+# the C runtime could take "?" for a wildcard) and a refused argument print
+# what the Linux program prints, exit with its code and change no file.
+for argument in "/?" "--bogus"; do
+  for side in linux windows; do
+    rm -rf "$work/args-$side"
+    cp -r "$work/demo" "$work/args-$side"
+  done
+  set +e
+  (cd "$work/args-linux" && timeout 60 "$linux_patch" "$argument" >"$work/args-linux.out")
+  linux_code=$?
+  (cd "$work/args-windows" && run_wine "$rosterpatch_exe" "$argument" >"$work/args-windows.out" 2>/dev/null)
+  windows_code=$?
+  set -e
+  check "rosterpatch $argument: exit code $windows_code as on Linux" [ "$linux_code" = "$windows_code" ]
+  check "rosterpatch $argument: same lines as on Linux, in CP932" \
+    cmp -s "$work/args-linux.out" <(iconv -f CP932 -t UTF-8 "$work/args-windows.out" | tr -d '\r')
+  check "rosterpatch $argument: no file changed" diff -r -q "$work/demo" "$work/args-windows"
+done
+
 # The console programs' --version, in a game folder, against the Linux
 # programs: the same line, and no file changed.
 for program in rosterpatch rostertool; do
