@@ -10,19 +10,26 @@
 //               are not reported; QueueLimit pending messages, consecutive
 //               mouse moves merged into the latest; a message box shows at
 //               most BoxLineLimit lines.
-// Dependencies: SDL2 (video, events, text input; its own message box only
-//               when there is no main window), soft_surface.cpp (surfaces,
-//               fonts, text), host.h (CP932).
+// Dependencies: SDL2 (video, events, text input, clipboard; its own message
+//               box only when there is no main window), Xlib under X (window
+//               titles, X errors), soft_surface.cpp (surfaces, fonts, text),
+//               line_edit.cpp (the dialog's field), host.h (CP932).
 //
 // Defines the process entry: main() runs ApplicationEntry() and returns its
 // result.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
 
 #include "host.h"
+#include "line_edit.h"
 #include "soft_surface.h"
 
 constexpr int QueueLimit = 256;
@@ -140,6 +147,71 @@ static void PumpEvents() {
     while (SDL_PollEvent(&e)) Translate(e);
 }
 
+// Takes the next event, waiting up to timeout milliseconds for one. The wait
+// polls in short pauses rather than sleeping in SDL's own wait: while a
+// thread sleeps there, SDL wakes it by sending an X event to the window that
+// had the keyboard, and when that was a dialog window destroyed meanwhile,
+// the send fails with BadWindow.
+constexpr int PollPause = 5;  // milliseconds
+
+static int NextEvent(SDL_Event* e, int timeout) {
+    for (int waited = 0;; waited += PollPause) {
+        if (SDL_PollEvent(e)) return 1;
+        if (waited >= timeout) return 0;
+        SDL_Delay(PollPause);
+    }
+}
+
+// ---------------------------------------------------------------- X
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// An X error (a request about a window that has just gone, say) is reported
+// and ignored: the default handler ends the program, and with it the
+// player's unsaved work.
+static int ReportXError(Display* display, XErrorEvent* error) {
+    static int reported;
+    if (reported < 10) {
+        ++reported;
+        char text[160];
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        fprintf(stderr, "X error ignored: %s (request %d.%d, resource 0x%lx)\n", text, error->request_code,
+                error->minor_code, error->resourceid);
+    }
+    return 0;
+}
+#endif
+
+static void IgnoreXErrors() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && strcmp(driver, "x11") == 0) XSetErrorHandler(ReportXError);
+#endif
+}
+
+// Sets a window's title. SDL writes the UTF-8 title property right, but the
+// legacy one (read by window lists, task bars and tools that find windows by
+// name) as the UTF-8 bytes typed as Latin-1, or converted to the locale's
+// character set, which cannot hold Japanese in most locales. Under X the
+// legacy properties are written again as compound text, which holds the
+// Japanese title whatever the locale.
+static void SetTitle(SDL_Window* window, const char* utf8) {
+    SDL_SetWindowTitle(window, utf8);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    char* list[] = {const_cast<char*>(utf8)};
+    XTextProperty property;
+    // A positive result counts characters that had to be replaced; the
+    // property is made all the same.
+    if (Xutf8TextListToTextProperty(info.info.x11.display, list, 1, XStdICCTextStyle, &property) < 0) return;
+    XSetWMName(info.info.x11.display, info.info.x11.window, &property);
+    XSetWMIconName(info.info.x11.display, info.info.x11.window, &property);
+    XFree(property.value);
+    XFlush(info.info.x11.display);
+#endif
+}
+
 // ---------------------------------------------------------------- main window
 
 int PlatformRegisterWindowClass(const char* className, PlatformWindowProcedure procedure) {
@@ -165,6 +237,7 @@ int PlatformCreateMainWindow(int x, int y, int clientWidth, int clientHeight) {
         // SDL reads the hint when the window's surface is first made.
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver && strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        IgnoreXErrors();
         Desktop.VideoReady = 1;
     }
     Desktop.Window = SDL_CreateWindow("", x, y, clientWidth, clientHeight, SDL_WINDOW_HIDDEN);
@@ -188,7 +261,7 @@ void PlatformSetWindowTitle(const char* title) {
     if (!Desktop.Window || !title) return;
     char utf8[512];
     Cp932ToUtf8(title, strlen(title), utf8, sizeof utf8);
-    SDL_SetWindowTitle(Desktop.Window, utf8);
+    SetTitle(Desktop.Window, utf8);
 }
 
 int PlatformPeekMessage() {
@@ -217,7 +290,7 @@ int PlatformGetMessage(PlatformMessage* message) {
             return 0;
         }
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 100)) Translate(e);
+        if (NextEvent(&e, 100)) Translate(e);
     }
 }
 
@@ -265,7 +338,12 @@ static int Held(const Uint8* keys, SDL_Scancode code) {
 int PlatformKeyDown(int virtualKey) {
     PumpEvents();
     if (virtualKey == KeyLButton || virtualKey == KeyRButton || virtualKey == 0x04) {
-        Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+        // A button counts as down when SDL saw it go down in the window and
+        // the pointer's device has it down now. SDL alone can hold a button
+        // down for good when its release never reached the window (a window
+        // manager may take it, for one, while a dialog is being shown), and
+        // the device alone would count presses in other programs' windows.
+        Uint32 buttons = SDL_GetMouseState(nullptr, nullptr) & SDL_GetGlobalMouseState(nullptr, nullptr);
         int button = virtualKey == KeyLButton ? SDL_BUTTON_LEFT : virtualKey == KeyRButton ? SDL_BUTTON_RIGHT
                                                                                             : SDL_BUTTON_MIDDLE;
         int pressed = Desktop.ButtonPressed[button];
@@ -311,7 +389,6 @@ void PlatformSleep(int milliseconds) {
 // main window. Keyboard text and IME composition come through SDL text input.
 constexpr int DialogWidth = 360;
 constexpr int DialogHeight = 72;
-constexpr int TypedLimit = 512;  // UTF-8 bytes kept while typing
 
 struct DialogRect {
     int X, Y, W, H;
@@ -344,69 +421,148 @@ static void DialogButton(SurfaceHandle s, FontHandle font, const DialogRect& r, 
                     bytes);
 }
 
-static void DrawDialog(SurfaceHandle s, SurfaceHandle field, FontHandle font, const char* typed,
+// The field: the text with the input method's composition at the caret
+// (underlined), the selection inverted, and the caret. The view scrolls so
+// that the caret stays in sight.
+static void DrawDialog(SurfaceHandle s, SurfaceHandle field, FontHandle font, const LineEdit& edit,
                        const char* composing, int hot) {
     FrameBox(s, {-1, -1, DialogWidth + 2, DialogHeight + 2}, MakeColour(240, 240, 240), 0);
     FrameBox(s, FieldRect, MakeColour(255, 255, 255), MakeColour(122, 122, 122));
 
-    char text[TypedLimit], composition[256];
-    int textBytes = (int)Utf8ToCp932(typed, strlen(typed), text, sizeof text);
+    char composition[256];
     int compositionBytes = (int)Utf8ToCp932(composing, strlen(composing), composition, sizeof composition);
-    int textWidth = SoftTextWidth(font, textBytes), compositionWidth = SoftTextWidth(font, compositionBytes);
-    // Scroll so that the end of the text (where the caret is) stays visible.
+    int from, to;
+    LineEditSelection(&edit, &from, &to);
+    if (compositionBytes > 0) from = to = edit.Caret;
+    int caretWidth = SoftTextWidth(font, edit.Caret), compositionWidth = SoftTextWidth(font, compositionBytes);
     int room = FieldRect.W - 8;
-    int shift = textWidth + compositionWidth > room ? textWidth + compositionWidth - room : 0;
-    int x = FieldRect.X + 4 - shift, y = FieldRect.Y + (FieldRect.H - SoftFontHeight(font)) / 2;
+    int shift = caretWidth + compositionWidth > room ? caretWidth + compositionWidth - room : 0;
 
     // Text is drawn into the field's own surface so that it is cut at the field.
     PlatformCopy(field, 0, 0, FieldRect.W - 2, FieldRect.H - 2, s, FieldRect.X + 1, FieldRect.Y + 1);
-    int fx = x - FieldRect.X - 1, fy = y - FieldRect.Y - 1;
+    int fx = 3 - shift, fy = (FieldRect.H - SoftFontHeight(font)) / 2 - 1;
+    int afterCaret = fx + caretWidth + compositionWidth;  // where the text after the caret starts
     PlatformSetTextColour(field, 0);
-    PlatformTextOut(field, fx, fy, text, textBytes);
-    if (compositionBytes > 0) {
-        PlatformSetTextColour(field, MakeColour(0, 0, 160));
-        PlatformTextOut(field, fx + textWidth, fy, composition, compositionBytes);
-        int underline = fy + SoftFontHeight(font);
-        PlatformDrawLine(field, fx + textWidth, underline, fx + textWidth + compositionWidth, underline,
-                         MakeColour(0, 0, 160));
+    PlatformTextOut(field, fx, fy, edit.Text, edit.Caret);
+    PlatformTextOut(field, afterCaret, fy, edit.Text + edit.Caret, edit.Length - edit.Caret);
+    if (from != to) {
+        int left = fx + SoftTextWidth(font, from), width = SoftTextWidth(font, to - from);
+        PlatformDrawLine(field, left, fy, left, fy, MakeColour(0, 120, 215));  // selects the pen only
+        PlatformFillRectangle(field, left, fy - 1, left + width, fy + SoftFontHeight(font) + 1,
+                              MakeColour(0, 120, 215));
+        PlatformSetTextColour(field, MakeColour(255, 255, 255));
+        PlatformTextOut(field, left, fy, edit.Text + from, to - from);
     }
-    int caret = fx + textWidth + compositionWidth;
+    if (compositionBytes > 0) {
+        int at = fx + caretWidth;
+        PlatformSetTextColour(field, MakeColour(0, 0, 160));
+        PlatformTextOut(field, at, fy, composition, compositionBytes);
+        int underline = fy + SoftFontHeight(font);
+        PlatformDrawLine(field, at, underline, at + compositionWidth, underline, MakeColour(0, 0, 160));
+    }
+    int caret = afterCaret;
     PlatformDrawLine(field, caret, fy - 1, caret, fy + SoftFontHeight(font) + 1, 0);
     PlatformCopy(s, FieldRect.X + 1, FieldRect.Y + 1, FieldRect.W - 2, FieldRect.H - 2, field, 0, 0);
     DialogButton(s, font, OkRect, "OK", hot == 1, 1);
     DialogButton(s, font, CancelRect, "キャンセル", hot == 2, 0);
 }
 
-// Removes the last UTF-8 character of text.
-static void RemoveLastCharacter(char* text) {
-    size_t length = strlen(text);
-    while (length > 0) {
-        --length;
-        if (((unsigned char)text[length] & 0xC0) != 0x80) break;
-    }
-    text[length] = 0;
+static int ButtonAt(int x, int y) { return OkRect.Contains(x, y) ? 1 : CancelRect.Contains(x, y) ? 2 : 0; }
+
+// Puts UTF-8 text from the keyboard, the input method or the clipboard into
+// the field at the caret, as far as the limit allows.
+static void InsertUtf8(LineEdit* edit, const char* text) {
+    char cp932[LineEditCapacity];
+    size_t bytes = Utf8ToCp932(text, strlen(text), cp932, sizeof cp932);
+    LineEditInsert(edit, cp932, (int)bytes);
 }
 
-static int ButtonAt(int x, int y) { return OkRect.Contains(x, y) ? 1 : CancelRect.Contains(x, y) ? 2 : 0; }
+// The selection onto the clipboard, as UTF-8.
+static void CopySelection(const LineEdit& edit) {
+    int from, to;
+    LineEditSelection(&edit, &from, &to);
+    if (from == to) return;
+    char text[LineEditCapacity * 3];
+    Cp932ToUtf8(edit.Text + from, (size_t)(to - from), text, sizeof text);
+    SDL_SetClipboardText(text);
+}
+
+static void PasteClipboard(LineEdit* edit) {
+    if (!SDL_HasClipboardText()) return;
+    char* text = SDL_GetClipboardText();
+    if (text) InsertUtf8(edit, text);
+    SDL_free(text);
+}
+
+// The editing keys of a single-line field. Returns 1 when the key was one.
+static int EditKey(LineEdit* edit, const SDL_Keysym& key) {
+    int shift = (key.mod & KMOD_SHIFT) != 0, control = (key.mod & KMOD_CTRL) != 0;
+    switch (key.sym) {
+    case SDLK_LEFT: LineEditPress(edit, LineEditLeft, shift); return 1;
+    case SDLK_RIGHT: LineEditPress(edit, LineEditRight, shift); return 1;
+    case SDLK_HOME: LineEditPress(edit, LineEditHome, shift); return 1;
+    case SDLK_END: LineEditPress(edit, LineEditEnd, shift); return 1;
+    case SDLK_BACKSPACE: LineEditPress(edit, LineEditBackspace, 0); return 1;
+    case SDLK_DELETE:
+        if (shift) CopySelection(*edit);  // Shift+Delete cuts
+        LineEditPress(edit, LineEditDelete, 0);
+        return 1;
+    case SDLK_INSERT:
+        if (shift) PasteClipboard(edit);
+        if (control) CopySelection(*edit);
+        return 1;
+    }
+    if (!control) return 0;
+    switch (key.sym) {
+    case SDLK_a: LineEditPress(edit, LineEditSelectAll, 0); return 1;
+    case SDLK_c: CopySelection(*edit); return 1;
+    case SDLK_x: {
+        int from, to;
+        LineEditSelection(edit, &from, &to);
+        CopySelection(*edit);
+        if (from != to) LineEditPress(edit, LineEditDelete, 0);
+        return 1;
+    }
+    case SDLK_v: PasteClipboard(edit); return 1;
+    }
+    return 0;
+}
+
+// The mouse buttons the pointer's device holds down now.
+static Uint32 ButtonsHeld() {
+    return SDL_GetGlobalMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK);
+}
 
 int PlatformTextDialog(char* buffer, int limit) {
     if (!buffer || limit <= 0 || !Desktop.VideoReady) return 0;
+    Desktop.Modal = 1;
+    // The click that opened the dialog is usually still held. Its release is
+    // awaited here, in the main window, where SDL sees it: once the dialog
+    // window is shown, a window manager may take that release away, and SDL
+    // would then hold the button down for good, so that the next click after
+    // the dialog (or on its own OK) would do nothing.
+    for (int waited = 0; waited < 3000 && ButtonsHeld(); waited += PollPause) {
+        PumpEvents();
+        SDL_Delay(PollPause);
+    }
+    PumpEvents();
+
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (Desktop.Window) SDL_GetWindowPosition(Desktop.Window, &x, &y);
     char title[64];
     Cp932ToUtf8("入力", strlen("入力"), title, sizeof title);
     SDL_Window* window = SDL_CreateWindow(title, x, y, DialogWidth, DialogHeight, SDL_WINDOW_HIDDEN);
-    if (!window) return 0;
-    SurfaceHandle canvas = PlatformCreateSurface(DialogWidth, DialogHeight);
-    SurfaceHandle field = PlatformCreateSurface(FieldRect.W - 2, FieldRect.H - 2);
-    FontHandle font = PlatformCreateFont("MS UI Gothic", 12);
-    if (!canvas || !field || !font) {
-        PlatformReleaseFont(font);
+    SurfaceHandle canvas = window ? PlatformCreateSurface(DialogWidth, DialogHeight) : nullptr;
+    SurfaceHandle field = canvas ? PlatformCreateSurface(FieldRect.W - 2, FieldRect.H - 2) : nullptr;
+    FontHandle font = field ? PlatformCreateFont("MS UI Gothic", 12) : nullptr;
+    if (!font) {
         PlatformReleaseSurface(field);
         PlatformReleaseSurface(canvas);
-        SDL_DestroyWindow(window);
+        if (window) SDL_DestroyWindow(window);
+        Desktop.Modal = 0;
         return 0;
     }
+    SetTitle(window, title);
     PlatformSelectFont(canvas, font);
     PlatformSetTransparentText(canvas);
     PlatformSelectFont(field, font);
@@ -415,34 +571,47 @@ int PlatformTextDialog(char* buffer, int limit) {
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     uint32_t id = SDL_GetWindowID(window);
-    SDL_Rect inputRect = {FieldRect.X, FieldRect.Y, FieldRect.W, FieldRect.H};
-    SDL_SetTextInputRect(&inputRect);
     SDL_StartTextInput();
-    Desktop.Modal = 1;
 
-    char typed[TypedLimit] = "";
+    LineEdit edit;
+    LineEditStart(&edit, limit - 1);
     char composing[256] = "";
-    int hot = 0, pressed = 0, result = 0;
+    int hot = 0, pressed = 0, heldKey = 0, result = 0, shownCaret = -1;
     while (result == 0) {
-        DrawDialog(canvas, field, font, typed, composing, hot);
+        DrawDialog(canvas, field, font, edit, composing, hot);
         ShowSurface(window, canvas, DialogWidth, DialogHeight);
+        if (shownCaret != edit.Caret) {
+            // The input method shows its candidates at the caret.
+            shownCaret = edit.Caret;
+            int caretX = FieldRect.X + 4 + SoftTextWidth(font, edit.Caret);
+            if (caretX > FieldRect.X + FieldRect.W - 4) caretX = FieldRect.X + FieldRect.W - 4;
+            SDL_Rect inputRect = {caretX, FieldRect.Y, 1, FieldRect.H};
+            SDL_SetTextInputRect(&inputRect);
+        }
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, 100)) continue;
+        if (!NextEvent(&e, 100)) continue;
         do {
             switch (e.type) {
             case SDL_TEXTINPUT:
-                if (e.text.windowID == id && strlen(typed) + strlen(e.text.text) < sizeof typed)
-                    strcat(typed, e.text.text);
+                if (e.text.windowID == id) InsertUtf8(&edit, e.text.text);
                 composing[0] = 0;
                 break;
             case SDL_TEXTEDITING:
                 if (e.edit.windowID == id) snprintf(composing, sizeof composing, "%s", e.edit.text);
                 break;
             case SDL_KEYDOWN:
+                // While the input method composes, its keys are its own.
                 if (e.key.windowID != id || composing[0]) break;
-                if (e.key.keysym.sym == SDLK_BACKSPACE) RemoveLastCharacter(typed);
-                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) result = AnswerOk;
-                if (e.key.keysym.sym == SDLK_ESCAPE) result = AnswerCancel;
+                if (EditKey(&edit, e.key.keysym)) break;
+                // Enter and Esc act when they are released, so that none is
+                // still down when the program reads the keyboard again.
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
+                                      e.key.keysym.sym == SDLK_ESCAPE))
+                    heldKey = e.key.keysym.sym;
+                break;
+            case SDL_KEYUP:
+                if (e.key.windowID != id || e.key.keysym.sym != heldKey) break;
+                result = heldKey == SDLK_ESCAPE ? AnswerCancel : AnswerOk;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.windowID == id) hot = ButtonAt(e.motion.x, e.motion.y);
@@ -472,6 +641,7 @@ int PlatformTextDialog(char* buffer, int limit) {
 
     SDL_StopTextInput();
     SDL_DestroyWindow(window);
+    // What the main window was given while the dialog was open is dropped.
     PumpEvents();
     Desktop.Modal = 0;
     PlatformReleaseFont(font);
@@ -479,10 +649,8 @@ int PlatformTextDialog(char* buffer, int limit) {
     PlatformReleaseSurface(canvas);
     if (Desktop.Window) SDL_RaiseWindow(Desktop.Window);
     if (result != AnswerOk) return AnswerCancel;
-    char text[TypedLimit];
-    size_t length = Utf8ToCp932(typed, strlen(typed), text, sizeof text);
-    size_t keep = Cp932FitLength(text, length, (size_t)limit - 1);
-    memcpy(buffer, text, keep);
+    size_t keep = Cp932FitLength(edit.Text, (size_t)edit.Length, (size_t)limit - 1);
+    memcpy(buffer, edit.Text, keep);
     buffer[keep] = 0;
     return AnswerOk;
 }
@@ -622,7 +790,7 @@ static int BoxInWindow(const char* text, const char* caption, int yesNo) {
         DrawBox(canvas, picture, font, layout, caption, labels, hot, focus);
         ShowSurface(Desktop.Window, canvas, Desktop.ClientWidth, Desktop.ClientHeight);
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, 100)) continue;
+        if (!NextEvent(&e, 100)) continue;
         do {
             int button = 0;  // 1-based button chosen by this event
             switch (e.type) {
