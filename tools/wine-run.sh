@@ -16,6 +16,14 @@
 # Japanese as empty boxes. The first run in a prefix makes it (when it does
 # not exist yet) and links the Windows font names to the IPA fonts, as
 # tools/wine-check.sh does; later runs go straight to the program.
+#
+# Japanese input: Wine reaches the desktop's input method (IBus, Fcitx, ...)
+# through XIM, which needs XMODIFIERS naming it and a Japanese locale. When
+# XMODIFIERS is not set, the script names the input method it finds (from
+# GTK_IM_MODULE, QT_IM_MODULE or INPUT_METHOD, else a running ibus-daemon or
+# fcitx), and it runs the program in the ja_JP.UTF-8 locale where that is
+# installed (package locales). WINE_RUN_KEEP_LOCALE=1 keeps the caller's
+# locale as it is.
 # Needs wine64 (and wine32:i386 for the 32-bit programs) and the IPA fonts
 # (fonts-ipafont-gothic): ROSTER_WINDOWS=1 tools/install-deps.sh.
 set -euo pipefail
@@ -53,16 +61,26 @@ if [ "$arch" = i686 ] && ! "$repo/tools/runs-32bit.sh"; then
   say "this machine does not run 32-bit programs; use the 64-bit one in dist/windows-x86_64"
   exit 1
 fi
-fc-list 2>/dev/null | grep -q IPAGothic ||
-  say "the IPA fonts are missing, so Japanese will not show: install fonts-ipafont-gothic"
+# The font list is read whole first: grep -q would stop reading at the first
+# match, and under pipefail the writer's broken pipe would count as "missing".
+fonts=$(fc-list : family 2>/dev/null || true)
+case $fonts in
+  *IPAGothic*) ;;
+  *) say "the IPA fonts are missing, so Japanese will not show: install fonts-ipafont-gothic" ;;
+esac
 
 export WINEPREFIX=${WINEPREFIX:-$HOME/.local/share/rosterdesk-wine/$wine_arch}
 export WINEDEBUG=${WINEDEBUG:--all}
 # No prompts to install Wine's .NET and HTML engines, which the programs never use.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
-# The architecture an existing prefix was made for, from its registry.
-prefix_arch() { sed -n 's/^#arch=//p' "$WINEPREFIX/system.reg" 2>/dev/null | head -n 1 | tr -d '\r'; }
+# The architecture an existing prefix was made for, from its registry; empty
+# when the registry is not there (yet): Wine writes it some time after the
+# prefix is made, and it must not end the script then.
+prefix_arch() {
+  [ -f "$WINEPREFIX/system.reg" ] || return 0
+  sed -n 's/^#arch=//p' "$WINEPREFIX/system.reg" | head -n 1 | tr -d '\r' || true
+}
 
 if [ "$(prefix_arch)" = win32 ] && [ "$arch" = x86_64 ]; then
   say "$WINEPREFIX is a 32-bit prefix, which cannot run the 64-bit $program; choose another WINEPREFIX"
@@ -85,6 +103,38 @@ if [ ! -f "$fonts_done" ]; then
     say "could not set the font links; Japanese may show as empty boxes"
   fi
   rm -rf "$scratch"
+fi
+
+# The desktop's input method for Wine's XIM.
+input_method() {
+  local name
+  for name in "${GTK_IM_MODULE:-}" "${QT_IM_MODULE:-}" "${INPUT_METHOD:-}"; do
+    case $name in
+      ibus*) echo ibus; return ;;
+      fcitx*) echo fcitx; return ;;
+      uim*) echo uim; return ;;
+      scim*) echo SCIM; return ;;
+    esac
+  done
+  if pgrep -x ibus-daemon >/dev/null 2>&1; then echo ibus
+  elif pgrep -x fcitx5 >/dev/null 2>&1 || pgrep -x fcitx >/dev/null 2>&1; then echo fcitx
+  fi
+}
+if [ -z "${XMODIFIERS:-}" ]; then
+  im=$(input_method)
+  [ -z "$im" ] || export XMODIFIERS="@im=$im"
+fi
+if [ -n "${XMODIFIERS:-}" ] && [ "${WINE_RUN_KEEP_LOCALE:-0}" != 1 ]; then
+  case ${LC_ALL:-${LC_CTYPE:-${LANG:-}}} in
+    ja_JP*) ;;
+    *)
+      locales=$(locale -a 2>/dev/null || true)
+      if grep -qix 'ja_JP\.utf-\?8' <<<"$locales"; then
+        export LC_ALL=ja_JP.UTF-8
+      else
+        say "Japanese input needs the ja_JP.UTF-8 locale (package locales); the input method may not work"
+      fi ;;
+  esac
 fi
 
 # Wine refuses a WINEARCH other than the prefix's own (a prefix made just
