@@ -228,6 +228,42 @@ for program in rosterpatch rostertool; do
   check "$program --version: no file changed" diff -r -q "$work/demo" "$work/version"
 done
 
+# ---------------------------------------------------------------- wine-run.sh
+
+# The player's way to start the programs, on its first run: it makes a fresh
+# prefix and must then run the program (the registry is not on disk yet when
+# it looks for the prefix's architecture). No X server is needed for
+# rosterpatch.
+run_prefix=$work/run-prefix
+cp -r "$work/demo" "$work/run-folder"
+cp -r "$work/demo" "$work/run-linux"
+(cd "$work/run-linux" && timeout 60 "$linux_patch" >/dev/null) || true
+set +e
+(cd "$work/run-folder" && WINEPREFIX=$run_prefix timeout 300 "$root/tools/wine-run.sh" "$rosterpatch_exe" \
+  >"$work/run.out" 2>"$work/run.err")
+run_code=$?
+set -e
+sed 's/^/      /' "$work/run.err"
+check "wine-run.sh: the first run on a fresh prefix runs rosterpatch (exit code $run_code)" [ "$run_code" = 0 ]
+check "wine-run.sh: rosterpatch refreshed the files as on Linux" diff -r -q "$work/run-linux" "$work/run-folder"
+if fc-list : family 2>/dev/null | grep IPAGothic >/dev/null; then
+  check "wine-run.sh: no warning that the installed IPA fonts are missing" \
+    bash -c "! grep -q 'IPA fonts are missing' '$work/run.err'"
+fi
+# The input method the desktop names reaches Wine through XMODIFIERS; Wine's
+# own command interpreter shows the environment the program would get.
+run_cmd=$run_prefix/drive_c/windows/system32/cmd.exe
+if [ -f "$run_cmd" ] && [ "$(pe_machine "$run_cmd")" = "$arch" ]; then
+  (cd "$work/run-folder" && env -u XMODIFIERS GTK_IM_MODULE=ibus WINEPREFIX=$run_prefix \
+    timeout 120 "$root/tools/wine-run.sh" "$run_cmd" /c set >"$work/run-env.out" 2>"$work/run-env.err") || true
+  check "wine-run.sh: XMODIFIERS names the desktop's input method" grep -q '^XMODIFIERS=@im=ibus' "$work/run-env.out"
+  if grep -qix 'ja_JP\.utf-\?8' <<<"$(locale -a 2>/dev/null || true)"; then
+    check "wine-run.sh: Japanese locale for the input method" grep -q '^LC_ALL=ja_JP' "$work/run-env.out"
+  else
+    check "wine-run.sh: says that the Japanese locale is missing" grep -q 'ja_JP.UTF-8 locale' "$work/run-env.err"
+  fi
+fi
+
 # ---------------------------------------------------------------- the X server
 
 : >"$work/display"
@@ -351,11 +387,15 @@ fi
 
 desk=$work/desk
 cp -r "$work/demo" "$desk"
+# The pointer stays outside the window: the first frame must come without it
+# (the window is placed at 100, 100).
+xdotool mousemove $((screen_width - 1)) 767
 start_windows_program "$desk" "$work/desk.exit" "$rosterdesk_exe"
 if wait_until 60 client_origin "エディタ" >/dev/null; then
   read -r origin_x origin_y < <(client_origin "エディタ")
   pass "rosterdesk: window \"エディタ\" up, 640x480"
-  sleep 1
+  menu_drawn() { screenshot && pixel_is 300 300 "208 202 192"; }
+  check "rosterdesk: the first frame comes with the pointer outside the window" wait_until 15 menu_drawn
   screenshot
   check "rosterdesk: menu background" pixel_is 300 300 "208 202 192"
   check "rosterdesk: menu background at the right and bottom edges" pixel_is 638 478 "208 202 192"
@@ -397,6 +437,53 @@ if wait_until 60 client_origin "エディタ" >/dev/null; then
     bash -c "! cmp -s '$work/demo/sdata/sdata1/sdata00.dat' '$desk/sdata/sdata1/sdata00.dat'"
 else
   fail "rosterdesk: no window \"エディタ\""
+fi
+
+# ---------------------------------------------------------------- name dialog
+
+# 人物作成, then 姓: the dialog's field has the keyboard at once, so what is
+# typed right after it opens is in it, and Enter keeps it; the field takes 11
+# bytes. 保存 then writes the surname.
+desk=$work/desk-name
+cp -r "$work/demo" "$desk"
+start_windows_program "$desk" "$work/desk-name.exit" "$rosterdesk_exe"
+dialog_up() { xdotool search --onlyvisible --name '^入力$' >/dev/null 2>&1; }
+if wait_until 60 client_origin "エディタ" >/dev/null; then
+  read -r origin_x origin_y < <(client_origin "エディタ")
+  click 25 76
+  sleep 1
+  click 15 16
+  if wait_until 20 dialog_up; then
+    # The keys go to the window under the pointer where no window manager
+    # gives the focus: the pointer rests on the dialog's caption.
+    read -r dialog_id < <(xdotool search --onlyvisible --name '^入力$')
+    eval "$(xdotool getwindowgeometry --shell "$dialog_id")"
+    xdotool mousemove $((X + 40)) $((Y + 5))
+    sleep 0.5
+    xdotool type --delay 50 "Wine0123456789"
+    xdotool key Return
+    check "rosterdesk: Enter closes the name dialog" wait_until 20 bash -c "! xdotool search --onlyvisible --name '^入力\$' >/dev/null 2>&1"
+    # A right click on no item leaves the editor.
+    xdotool mousemove $((origin_x + 620)) $((origin_y + 470))
+    sleep 0.3
+    xdotool mousedown 3
+    sleep 0.3
+    xdotool mouseup 3
+    sleep 1
+    click 25 105
+    check "rosterdesk: save asks (name dialog run)" poke messagebox "$(code_points "セーブしますか？")" yes
+    check "rosterdesk: save reports (name dialog run)" poke messagebox "$(code_points "セーブしました")" ok
+    check "rosterdesk: the surname typed right after the dialog opened was kept (11 bytes)" \
+      grep -qaF "Wine0123456" "$desk"/data/*.dat
+    check "rosterdesk: the field took no more than 11 bytes" bash -c "! grep -qaF 'Wine01234567' '$desk'/data/*.dat"
+  else
+    fail "rosterdesk: 姓 did not open the name dialog"
+  fi
+  wait_until 20 no_message_box || true
+  poke close || true
+  wait_until 30 test -s "$work/desk-name.exit" || true
+else
+  fail "rosterdesk: no window \"エディタ\" (name dialog run)"
 fi
 
 echo "wine-check: $arch: $failures failure(s)"

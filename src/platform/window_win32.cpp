@@ -152,10 +152,15 @@ int PlatformCreateMainWindow(int x, int y, int clientWidth, int clientHeight) {
     return 1;
 }
 
+// Shows the window and leaves it invalid, so that its first message is a
+// paint. The program waits for a first message before it draws anything, and
+// the window may otherwise get none until the pointer moves over it (under
+// Wine, for one, the window stayed white until then).
 void PlatformShowMainWindow() {
     if (!Win32.Window) return;
     ShowWindow(Win32.Window, Win32.ShowCommand);
     UpdateWindow(Win32.Window);
+    InvalidateRect(Win32.Window, nullptr, FALSE);
 }
 
 void PlatformSetWindowTitle(const char* title) {
@@ -397,10 +402,64 @@ int PlatformMessageBox(const char* text, const char* caption, int buttons) {
     return MessageBoxW(Win32.Window, wideText, wideCaption, type);
 }
 
-// The procedure of the "DIA0" dialog: OK takes the field's text, cancel (also
-// Esc and the close box) leaves it; everything else is the default.
+// How many CP932 bytes the text takes (a character CP932 cannot hold
+// becomes one byte, '?').
+static int Cp932Bytes(const wchar_t* text, int units) {
+    if (units <= 0) return 0;
+    int bytes = WideCharToMultiByte(ShiftJisCodePage, WC_NO_BEST_FIT_CHARS, text, units, nullptr, 0, "?", nullptr);
+    return bytes > 0 ? bytes : units * 2;
+}
+
+// The text field takes no more text than fits the limit in CP932 bytes (the
+// edit control's own limit counts characters, and a Japanese character takes
+// two bytes). When a change overflows, the characters just before the caret
+// (those typed or pasted last) go again, then, where the caret is at the
+// start (a text set whole), those at the end.
+static void KeepFieldWithinLimit(HWND field) {
+    static int trimming;  // the trim's own change comes back here
+    if (trimming || !field) return;
+    wchar_t text[MaxDialogUnits];
+    int units = GetWindowTextW(field, text, MaxDialogUnits);
+    int room = Win32.DialogTextUnits - 1;
+    if (units <= 0 || Cp932Bytes(text, units) <= room) return;
+    DWORD start = 0, end = 0;
+    SendMessageW(field, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    int caret = (int)end > units ? units : (int)end;
+    while (caret > 0 && Cp932Bytes(text, units) > room) {
+        memmove(text + caret - 1, text + caret, (size_t)(units - caret) * sizeof text[0]);
+        --units;
+        --caret;
+    }
+    while (units > 0 && Cp932Bytes(text, units) > room) --units;
+    text[units] = 0;
+    trimming = 1;
+    SetWindowTextW(field, text);
+    SendMessageW(field, EM_SETSEL, (WPARAM)caret, (LPARAM)caret);
+    trimming = 0;
+    MessageBeep(MB_OK);
+}
+
+// The procedure of the "DIA0" dialog: the field has the keyboard from the
+// start, OK takes the field's text, cancel (also Esc and the close box)
+// leaves it; everything else is the default.
 static INT_PTR CALLBACK TextDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        // Without this the first control (OK) has the keyboard: what is typed
+        // goes nowhere and Enter confirms an empty text. The field takes at
+        // most as many characters as the text may have bytes, and any text
+        // in it is selected, so that typing replaces it. FALSE tells the
+        // system that the focus has been set here.
+        HWND field = GetDlgItem(dialog, DialogTextFieldId);
+        SendMessageW(field, EM_LIMITTEXT, (WPARAM)(Win32.DialogTextUnits > 1 ? Win32.DialogTextUnits - 1 : 1), 0);
+        SendMessageW(field, EM_SETSEL, 0, -1);
+        SetFocus(field);
+        return FALSE;
+    }
     if (message != WM_COMMAND) return FALSE;
+    if (LOWORD(wParam) == DialogTextFieldId && HIWORD(wParam) == EN_UPDATE) {
+        KeepFieldWithinLimit(GetDlgItem(dialog, DialogTextFieldId));
+        return TRUE;
+    }
     switch (LOWORD(wParam)) {
     case IDOK:
         GetDlgItemTextW(dialog, DialogTextFieldId, Win32.DialogText, Win32.DialogTextUnits);
