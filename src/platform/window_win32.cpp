@@ -10,7 +10,9 @@
 //               template "DIA0" from win32/dia0.rc linked into the program;
 //               Cp932FitLength from host.h.
 //
-// Every call of platform.h maps onto the one system call of the same meaning.
+// Every call of platform.h maps onto the one system call of the same meaning,
+// apart from the transparent copy, which the backend does itself on the
+// surfaces' pixels (the system's call is many times slower).
 // The text handed in is CP932; it is converted to UTF-16 with code page 932
 // explicitly and shown through the wide-character functions, so Japanese is
 // shown correctly whatever the system's own code page is. Text typed into the
@@ -39,10 +41,13 @@ constexpr int DialogTextFieldId = 1001;
 
 // One drawing surface: a memory device context with its own bitmap (made
 // blank or loaded from a file), and the objects it had when it was made so
-// that they can be put back before it is released.
+// that they can be put back before it is released. The bitmap is a 32-bit
+// top-down section whose pixels (0x00RRGGBB) the backend reads and writes
+// itself where the system's own call is slow.
 struct PlatformSurface {
     HDC Dc;
     HBITMAP Bitmap;
+    uint32_t* Pixels;
     HGDIOBJ OriginalBitmap;
     HGDIOBJ OriginalPen;
     HGDIOBJ OriginalFont;
@@ -247,9 +252,24 @@ static PlatformSurface* FreeSurfaceSlot() {
     return nullptr;
 }
 
+// A blank 32-bit top-down section of the size; its pixels go to *pixels.
+static HBITMAP CreatePixelBitmap(int width, int height, uint32_t** pixels) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    *pixels = bitmap ? (uint32_t*)bits : nullptr;
+    return bitmap;
+}
+
 // Puts a memory device context and a bitmap together into a free slot. The
 // bitmap is released when there is no slot or no device context.
-static PlatformSurface* AdoptBitmap(HBITMAP bitmap, int width, int height) {
+static PlatformSurface* AdoptBitmap(HBITMAP bitmap, uint32_t* pixels, int width, int height) {
     PlatformSurface* surface = FreeSurfaceSlot();
     HDC reference = GetDC(Win32.Window);
     HDC dc = surface ? CreateCompatibleDC(reference) : nullptr;
@@ -261,6 +281,7 @@ static PlatformSurface* AdoptBitmap(HBITMAP bitmap, int width, int height) {
     *surface = PlatformSurface{};
     surface->Dc = dc;
     surface->Bitmap = bitmap;
+    surface->Pixels = pixels;
     surface->OriginalBitmap = SelectObject(dc, bitmap);
     surface->OriginalPen = GetCurrentObject(dc, OBJ_PEN);
     surface->OriginalFont = GetCurrentObject(dc, OBJ_FONT);
@@ -271,13 +292,10 @@ static PlatformSurface* AdoptBitmap(HBITMAP bitmap, int width, int height) {
 
 SurfaceHandle PlatformCreateSurface(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    // Compatible with the window, not with a memory context (which would give
-    // a one-bit bitmap).
-    HDC reference = GetDC(Win32.Window);
-    HBITMAP bitmap = CreateCompatibleBitmap(reference, width, height);
-    ReleaseDC(Win32.Window, reference);
+    uint32_t* pixels = nullptr;
+    HBITMAP bitmap = CreatePixelBitmap(width, height, &pixels);
     if (!bitmap) return nullptr;
-    PlatformSurface* surface = AdoptBitmap(bitmap, width, height);
+    PlatformSurface* surface = AdoptBitmap(bitmap, pixels, width, height);
     if (surface) PatBlt(surface->Dc, 0, 0, width, height, BLACKNESS);
     return surface;
 }
@@ -285,14 +303,29 @@ SurfaceHandle PlatformCreateSurface(int width, int height) {
 SurfaceHandle PlatformLoadPicture(const char* path) {
     wchar_t widePath[MAX_PATH];
     if (WideFromCp932String(path, widePath, MAX_PATH) == 0) return nullptr;
-    HBITMAP bitmap = (HBITMAP)LoadImageW(nullptr, widePath, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
-    if (!bitmap) return nullptr;
+    HBITMAP loaded = (HBITMAP)LoadImageW(nullptr, widePath, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    if (!loaded) return nullptr;
     BITMAP info;
-    if (GetObjectW(bitmap, sizeof info, &info) == 0) {
-        DeleteObject(bitmap);
+    if (GetObjectW(loaded, sizeof info, &info) == 0) {
+        DeleteObject(loaded);
         return nullptr;
     }
-    return AdoptBitmap(bitmap, (int)info.bmWidth, (int)(info.bmHeight < 0 ? -info.bmHeight : info.bmHeight));
+    // The picture, whatever its depth, is copied into a surface of our own
+    // kind.
+    int width = (int)info.bmWidth, height = (int)(info.bmHeight < 0 ? -info.bmHeight : info.bmHeight);
+    PlatformSurface* surface = (PlatformSurface*)PlatformCreateSurface(width, height);
+    HDC from = surface ? CreateCompatibleDC(surface->Dc) : nullptr;
+    if (from) {
+        HGDIOBJ original = SelectObject(from, loaded);
+        BitBlt(surface->Dc, 0, 0, width, height, from, 0, 0, SRCCOPY);
+        SelectObject(from, original);
+        DeleteDC(from);
+    } else if (surface) {
+        PlatformReleaseSurface(surface);
+        surface = nullptr;
+    }
+    DeleteObject(loaded);
+    return surface;
 }
 
 void PlatformSurfaceSize(SurfaceHandle surface, int* width, int* height) {
@@ -374,11 +407,36 @@ void PlatformDrawLine(SurfaceHandle surface, int x1, int y1, int x2, int y2, uin
     LineTo(surface->Dc, x2, y2);
 }
 
+// The copy is done here, pixel by pixel: the system's TransparentBlt makes
+// and frees two device contexts and two bitmaps and copies five times for
+// every call, which took nearly all of a frame's time on the castle map
+// under Wine (a picture per castle). Target column i reads source column
+// sx + i * sw / dw, and likewise for rows.
 void PlatformTransparentBlit(SurfaceHandle target, int dx, int dy, int dw, int dh, SurfaceHandle source, int sx,
                              int sy, int sw, int sh) {
     if (!target || !source) return;
-    SetStretchBltMode(target->Dc, BLACKONWHITE);
-    TransparentBlt(target->Dc, dx, dy, dw, dh, source->Dc, sx, sy, sw, sh, RGB(0, 0, 0));
+    if (!target->Pixels || !source->Pixels || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) {
+        SetStretchBltMode(target->Dc, BLACKONWHITE);
+        TransparentBlt(target->Dc, dx, dy, dw, dh, source->Dc, sx, sy, sw, sh, RGB(0, 0, 0));
+        return;
+    }
+    GdiFlush();  // drawing queued by the system lands before the pixels are read
+    long long firstRow = dy < 0 ? -(long long)dy : 0, endRow = dh;
+    if ((long long)dy + endRow > target->Height) endRow = (long long)target->Height - dy;
+    long long firstColumn = dx < 0 ? -(long long)dx : 0, endColumn = dw;
+    if ((long long)dx + endColumn > target->Width) endColumn = (long long)target->Width - dx;
+    for (long long j = firstRow; j < endRow; ++j) {
+        long long fromY = sy + j * sh / dh;
+        if (fromY < 0 || fromY >= source->Height) continue;
+        const uint32_t* from = source->Pixels + (size_t)fromY * (size_t)source->Width;
+        uint32_t* to = target->Pixels + (size_t)(dy + j) * (size_t)target->Width;
+        for (long long i = firstColumn; i < endColumn; ++i) {
+            long long fromX = sx + i * sw / dw;
+            if (fromX < 0 || fromX >= source->Width) continue;
+            uint32_t pixel = from[fromX];
+            if (pixel & 0x00FFFFFF) to[dx + i] = pixel;
+        }
+    }
 }
 
 void PlatformCopy(SurfaceHandle target, int dx, int dy, int width, int height, SurfaceHandle source, int sx,
