@@ -20,32 +20,6 @@
 
 namespace {
 
-struct GameFile {
-    const char* Path;
-    void* Table;
-    size_t Bytes;
-};
-
-const GameFile Files[] = {
-    {"data\\data00.dat", PersonTable, sizeof PersonTable},
-    {"data\\data01.dat", SurnameTable, sizeof SurnameTable},
-    {"data\\data02.dat", GivenNameTable, sizeof GivenNameTable},
-    {"data\\data03.dat", PersonSkillTable, sizeof PersonSkillTable},
-    {"data\\data04.dat", PersonItemTable, sizeof PersonItemTable},
-    {"data\\data05.dat", AffinityMatrix, sizeof AffinityMatrix},
-    {"data\\data06.dat", SkillTable.Name, sizeof SkillTable.Name},
-    {"data\\data07.dat", SkillTable.Param, sizeof SkillTable.Param},
-    {"data\\data08.dat", ItemTable.Name, sizeof ItemTable.Name},
-    {"data\\data09.dat", ItemTable.Param, sizeof ItemTable.Param},
-    {"data\\data10.dat", EffectTable.Name, sizeof EffectTable.Name},
-    {"data\\data11.dat", EffectTable.Param, sizeof EffectTable.Param},
-    {"data\\data12.dat", FormationTable.Name, sizeof FormationTable.Name},
-    {"data\\data13.dat", FormationTable.Param, sizeof FormationTable.Param},
-    {"data\\data14.dat", CastleTable.Name, sizeof CastleTable.Name},
-    {"data\\data15.dat", CastleTable.Param, sizeof CastleTable.Param},
-    {"data\\data16.dat", CastleMatrix, sizeof CastleMatrix},
-};
-
 // Writes the demo game (a full-scale folder: 2000-person tables, every
 // reference and castle file at its size) into a temporary folder and makes it
 // the working directory; it is removed again at exit.
@@ -56,8 +30,11 @@ void MakeGameFolder() {
 void BareReads(benchmark::State& state) {
     MakeGameFolder();
     for (auto _ : state) {
-        for (const GameFile& file : Files)
-            if (ReadGameFile(file.Path, file.Table, file.Bytes) < 0) abort();
+        for (const GameFile& file : GameFileMap) {
+            char path[32];
+            snprintf(path, sizeof path, "data\\%s", file.Name);
+            if (ReadGameFile(path, file.Table, file.Bytes) < 0) abort();
+        }
         benchmark::ClobberMemory();
     }
 }

@@ -31,6 +31,40 @@ constexpr size_t PersonFileBytes[PersonFileCount] = {
     sizeof(int32_t) * PersonRows * PersonRows,
 };
 
+// The game folder's data files, data00.dat .. data16.dat in its data
+// folder, in file order: the file name, the table of the editor the file is
+// the image of, and the file's exact size (the whole table, spare rows and
+// spare elements included). The first PersonFileCount are the person files;
+// then the reference files (skills, items, effects, formations) and the
+// castle files, each a name table followed by its parameter table.
+struct GameFile {
+    const char* Name;
+    void* Table;
+    size_t Bytes;
+};
+constexpr int GameFileCount = 17;
+constexpr int ReferenceFileFirst = PersonFileCount;  // data06 .. data13
+constexpr int CastleFileFirst = 14;                  // data14 .. data16
+inline constexpr GameFile GameFileMap[GameFileCount] = {
+    {PersonFileNames[0], PersonTable, PersonFileBytes[0]},
+    {PersonFileNames[1], SurnameTable, PersonFileBytes[1]},
+    {PersonFileNames[2], GivenNameTable, PersonFileBytes[2]},
+    {PersonFileNames[3], PersonSkillTable, PersonFileBytes[3]},
+    {PersonFileNames[4], PersonItemTable, PersonFileBytes[4]},
+    {PersonFileNames[5], AffinityMatrix, PersonFileBytes[5]},
+    {"data06.dat", SkillTable.Name, sizeof SkillTableData::Name},
+    {"data07.dat", SkillTable.Param, sizeof SkillTableData::Param},
+    {"data08.dat", ItemTable.Name, sizeof ItemTableData::Name},
+    {"data09.dat", ItemTable.Param, sizeof ItemTableData::Param},
+    {"data10.dat", EffectTable.Name, sizeof EffectTableData::Name},
+    {"data11.dat", EffectTable.Param, sizeof EffectTableData::Param},
+    {"data12.dat", FormationTable.Name, sizeof FormationTableData::Name},
+    {"data13.dat", FormationTable.Param, sizeof FormationTableData::Param},
+    {"data14.dat", CastleTable.Name, sizeof CastleTableData::Name},
+    {"data15.dat", CastleTable.Param, sizeof CastleTableData::Param},
+    {"data16.dat", CastleMatrix, sizeof CastleMatrix},
+};
+
 // Writes the game path <folder>\<name of file index> into out. Returns 1, or
 // 0 (out = "") when index is outside 0..5 or the path does not fit.
 int PersonFilePath(char* out, size_t outSize, const char* folder, int index);

@@ -32,8 +32,8 @@ constexpr size_t LeftNoticeBytes =
     sizeof LeftFilesText + PersonFileCount * (sizeof LeftFileSeparator + sizeof "data00.dat");
 
 void LoadPersonFiles() {
-    void* const images[PersonFileCount] = {PersonTable,      SurnameTable,    GivenNameTable,
-                                           PersonSkillTable, PersonItemTable, AffinityMatrix};
+    void* images[PersonFileCount];
+    for (int i = 0; i < PersonFileCount; ++i) images[i] = GameFileMap[i].Table;
     size_t bytesRead[PersonFileCount];
     // The 16 MB affinity matrix is filled whole, by its file or the blank
     // state: on large pages that costs a few first touches instead of 4000.
@@ -71,11 +71,10 @@ static void AppendText(char* out, size_t outSize, const char* text) {
 
 void SavePersonFiles() {
     if (PlatformMessageBox(SaveQuestionText, StoreCaption, MessageBoxYesNo) != AnswerYes) return;
-    const void* images[PersonFileCount] = {PersonTable,      SurnameTable,    GivenNameTable,
-                                           PersonSkillTable, PersonItemTable, AffinityMatrix};
     // A file that may not be written is passed over (a null image).
+    const void* images[PersonFileCount];
     for (int file = 0; file < PersonFileCount; ++file)
-        if (!MayWritePersonFile(file)) images[file] = nullptr;
+        images[file] = MayWritePersonFile(file) ? GameFileMap[file].Table : nullptr;
     WriteResult reason = WriteOk;
     const int stopped = WritePersonFiles(PersonFolder, images, &reason);
 

@@ -24,6 +24,7 @@
 #include "persons/pickers.h"
 #include "persons/portrait.h"
 #include "shell/value_editor.h"
+#include "store/person_files.h"
 #include "support/shell_fixture.h"
 #include "tables/tables.h"
 
@@ -547,34 +548,11 @@ TEST(RandomProgramTest, RunsOnRandomFilesAndWritesNothing) {
     ASSERT_EQ(std::system(("rm -rf '" + game + "'").c_str()), 0);
     MakeFolder(game);
     ASSERT_EQ(WriteDemoGame(game.c_str(), 5), 1);
-    const struct {
-        const char* Name;
-        const void* Table;
-        size_t Bytes;
-    } files[] = {
-        {"data00.dat", PersonTable, sizeof PersonTable},
-        {"data01.dat", SurnameTable, sizeof SurnameTable},
-        {"data02.dat", GivenNameTable, sizeof GivenNameTable},
-        {"data03.dat", PersonSkillTable, sizeof PersonSkillTable},
-        {"data04.dat", PersonItemTable, sizeof PersonItemTable},
-        {"data05.dat", AffinityMatrix, sizeof AffinityMatrix},
-        {"data06.dat", SkillTable.Name, sizeof SkillTable.Name},
-        {"data07.dat", SkillTable.Param, sizeof SkillTable.Param},
-        {"data08.dat", ItemTable.Name, sizeof ItemTable.Name},
-        {"data09.dat", ItemTable.Param, sizeof ItemTable.Param},
-        {"data10.dat", EffectTable.Name, sizeof EffectTable.Name},
-        {"data11.dat", EffectTable.Param, sizeof EffectTable.Param},
-        {"data12.dat", FormationTable.Name, sizeof FormationTable.Name},
-        {"data13.dat", FormationTable.Param, sizeof FormationTable.Param},
-        {"data14.dat", CastleTable.Name, sizeof CastleTable.Name},
-        {"data15.dat", CastleTable.Param, sizeof CastleTable.Param},
-        {"data16.dat", CastleMatrix, sizeof CastleMatrix},
-    };
     for (int round = 0; round < 6; ++round) {
         const uint64_t seed = FirstSeed + 100 + (uint64_t)round;
         Random r = {seed};
         FillTables(r, round % 3);
-        for (const auto& file : files) WriteBytes(game + "/data/" + file.Name, file.Table, file.Bytes);
+        for (const GameFile& file : GameFileMap) WriteBytes(game + "/data/" + file.Name, file.Table, file.Bytes);
         std::ofstream(game + "/script.txt") << "frames 1\n" + RandomScript(r, 300);
         const auto before = FilesUnder(game);
         const std::string command =

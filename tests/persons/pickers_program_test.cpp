@@ -43,28 +43,15 @@ protected:
         formationTable.Param[Formation][UnitPriority] = 1;
 
         std::vector<char> zeros(sizeof AffinityMatrix, 0);
-        const std::pair<const void*, size_t> images[] = {
-            {files.Image(0), sizeof PersonTable},
-            {files.Image(1), sizeof SurnameTable},
-            {files.Image(2), sizeof GivenNameTable},
-            {files.Image(3), sizeof PersonSkillTable},
-            {files.Image(4), sizeof PersonItemTable},
-            {files.Image(5), sizeof AffinityMatrix},
-            {skillTable.Name, sizeof skillTable.Name},
-            {skillTable.Param, sizeof skillTable.Param},
-            {zeros.data(), sizeof ItemTableData::Name},
-            {zeros.data(), sizeof ItemTableData::Param},
-            {zeros.data(), sizeof EffectTableData::Name},
-            {zeros.data(), sizeof EffectTableData::Param},
-            {formationTable.Name, sizeof formationTable.Name},
-            {formationTable.Param, sizeof formationTable.Param},
-            {zeros.data(), sizeof CastleTableData::Name},
-            {zeros.data(), sizeof CastleTableData::Param},
-            {zeros.data(), sizeof CastleMatrix},
+        // The contents of each data file; the sizes are those of the game files.
+        const void* const images[GameFileCount] = {
+            files.Image(0),  files.Image(1),   files.Image(2),      files.Image(3),       files.Image(4),
+            files.Image(5),  skillTable.Name,  skillTable.Param,    zeros.data(),         zeros.data(),
+            zeros.data(),    zeros.data(),     formationTable.Name, formationTable.Param, zeros.data(),
+            zeros.data(),    zeros.data(),
         };
-        for (int i = 0; i < GameFileCount; ++i) WriteBytes(root + DataFile(i), images[i].first, images[i].second);
-        for (int i = 0; i < ScenarioFileCount; ++i)
-            WriteBytes(root + ScenarioFile(i), images[i].first, images[i].second);
+        for (int i = 0; i < GameFileCount; ++i) WriteBytes(root + DataFile(i), images[i], GameFileBytes[i]);
+        for (int i = 0; i < ScenarioFileCount; ++i) WriteBytes(root + ScenarioFile(i), images[i], GameFileBytes[i]);
         WriteGamePictures(root);
     }
 

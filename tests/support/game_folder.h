@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "store/person_files.h"
 #include "tables/tables.h"
-
-constexpr int GameFileCount = 17;  // data00 .. data16
 
 struct TableImage {
     void* Data;
@@ -27,26 +26,8 @@ struct TableImage {
 
 // The table that game file n (0..16) is the image of.
 inline TableImage ImageOfFile(int n) {
-    switch (n) {
-        case 0: return {PersonTable, sizeof PersonTable};
-        case 1: return {SurnameTable, sizeof SurnameTable};
-        case 2: return {GivenNameTable, sizeof GivenNameTable};
-        case 3: return {PersonSkillTable, sizeof PersonSkillTable};
-        case 4: return {PersonItemTable, sizeof PersonItemTable};
-        case 5: return {AffinityMatrix, sizeof AffinityMatrix};
-        case 6: return {SkillTable.Name, sizeof SkillTable.Name};
-        case 7: return {SkillTable.Param, sizeof SkillTable.Param};
-        case 8: return {ItemTable.Name, sizeof ItemTable.Name};
-        case 9: return {ItemTable.Param, sizeof ItemTable.Param};
-        case 10: return {EffectTable.Name, sizeof EffectTable.Name};
-        case 11: return {EffectTable.Param, sizeof EffectTable.Param};
-        case 12: return {FormationTable.Name, sizeof FormationTable.Name};
-        case 13: return {FormationTable.Param, sizeof FormationTable.Param};
-        case 14: return {CastleTable.Name, sizeof CastleTable.Name};
-        case 15: return {CastleTable.Param, sizeof CastleTable.Param};
-        case 16: return {CastleMatrix, sizeof CastleMatrix};
-    }
-    return {nullptr, 0};
+    if (n < 0 || n >= GameFileCount) return {nullptr, 0};
+    return {GameFileMap[n].Table, GameFileMap[n].Bytes};
 }
 
 // Host path of game file n in a folder of the scratch game folder.

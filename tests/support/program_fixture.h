@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -18,28 +19,27 @@
 #include <string>
 #include <vector>
 
+#include "store/person_files.h"
 #include "support/shell_fixture.h"
 #include "tables/tables.h"
 
 // ---------------------------------------------------------------- the game folder
 
-constexpr int GameFileCount = 17;     // data00 .. data16
 constexpr int ScenarioFileCount = 5;  // sdata00 .. sdata04
 
-inline const char* const GameFiles[GameFileCount] = {
-    "data00.dat", "data01.dat", "data02.dat", "data03.dat", "data04.dat", "data05.dat",
-    "data06.dat", "data07.dat", "data08.dat", "data09.dat", "data10.dat", "data11.dat",
-    "data12.dat", "data13.dat", "data14.dat", "data15.dat", "data16.dat"};
-
-// The size of each data file: the six person files, then the reference and
-// castle files. Scenario file n has the size of data file n.
-inline const size_t GameFileBytes[GameFileCount] = {
-    sizeof PersonTable,           sizeof SurnameTable,            sizeof GivenNameTable,
-    sizeof PersonSkillTable,      sizeof PersonItemTable,         sizeof AffinityMatrix,
-    sizeof SkillTableData::Name,  sizeof SkillTableData::Param,   sizeof ItemTableData::Name,
-    sizeof ItemTableData::Param,  sizeof EffectTableData::Name,   sizeof EffectTableData::Param,
-    sizeof FormationTableData::Name, sizeof FormationTableData::Param, sizeof CastleTableData::Name,
-    sizeof CastleTableData::Param, sizeof CastleMatrix};
+// The name and the size of each data file (GameFileMap): the six person
+// files, then the reference and castle files. Scenario file n has the size
+// of data file n.
+inline const std::array<const char*, GameFileCount> GameFiles = [] {
+    std::array<const char*, GameFileCount> names{};
+    for (int n = 0; n < GameFileCount; ++n) names[n] = GameFileMap[n].Name;
+    return names;
+}();
+inline const std::array<size_t, GameFileCount> GameFileBytes = [] {
+    std::array<size_t, GameFileCount> sizes{};
+    for (int n = 0; n < GameFileCount; ++n) sizes[n] = GameFileMap[n].Bytes;
+    return sizes;
+}();
 
 // "/data/dataNN.dat" and "/sdata/sdata1/sdataNN.dat", to follow a folder.
 inline std::string DataFile(int n) { return std::string("/data/") + GameFiles[n]; }

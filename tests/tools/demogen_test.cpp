@@ -17,6 +17,7 @@
 #include "demo_parts.h"
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "store/person_files.h"
 #include "tables/tables.h"
 
 namespace {
@@ -170,31 +171,25 @@ TEST_F(DemoFolder, FilesHoldTheGeneratorsTables) {
         }
     };
     auto personFiles = [](const char* stem, int count) {
-        const void* tables[6] = {PersonTable, SurnameTable, GivenNameTable, PersonSkillTable, PersonItemTable, AffinityMatrix};
-        const size_t sizes[6] = {sizeof PersonTable, sizeof SurnameTable, sizeof GivenNameTable,
-                                 sizeof PersonSkillTable, sizeof PersonItemTable, sizeof AffinityMatrix};
         static char names[6][64];
         std::vector<File> files;
         for (int k = 0; k < count; ++k) {
             snprintf(names[k], sizeof names[k], "%s%02d.dat", stem, k);
-            files.push_back({names[k], tables[k], sizes[k]});
+            files.push_back({names[k], GameFileMap[k].Table, GameFileMap[k].Bytes});
         }
         return files;
     };
     expectFiles(SeedOneAgain, personFiles("data/data", 6));
-    expectFiles(SeedOne, {
-        {"data/data06.dat", DemoSkills.Name, sizeof DemoSkills.Name},
-        {"data/data07.dat", DemoSkills.Param, sizeof DemoSkills.Param},
-        {"data/data08.dat", DemoItems.Name, sizeof DemoItems.Name},
-        {"data/data09.dat", DemoItems.Param, sizeof DemoItems.Param},
-        {"data/data10.dat", DemoEffects.Name, sizeof DemoEffects.Name},
-        {"data/data11.dat", DemoEffects.Param, sizeof DemoEffects.Param},
-        {"data/data12.dat", DemoFormations.Name, sizeof DemoFormations.Name},
-        {"data/data13.dat", DemoFormations.Param, sizeof DemoFormations.Param},
-        {"data/data14.dat", DemoCastles.Name, sizeof DemoCastles.Name},
-        {"data/data15.dat", DemoCastles.Param, sizeof DemoCastles.Param},
-        {"data/data16.dat", DemoCastleMatrix, sizeof DemoCastleMatrix},
-    });
+    const void* const demoTables[] = {DemoSkills.Name,      DemoSkills.Param,     DemoItems.Name,   DemoItems.Param,
+                                      DemoEffects.Name,     DemoEffects.Param,    DemoFormations.Name,
+                                      DemoFormations.Param, DemoCastles.Name,     DemoCastles.Param, DemoCastleMatrix};
+    static char referenceNames[GameFileCount][64];
+    std::vector<File> referenceFiles;
+    for (int k = ReferenceFileFirst; k < GameFileCount; ++k) {
+        snprintf(referenceNames[k], sizeof referenceNames[k], "data/%s", GameFileMap[k].Name);
+        referenceFiles.push_back({referenceNames[k], demoTables[k - ReferenceFileFirst], GameFileMap[k].Bytes});
+    }
+    expectFiles(SeedOne, referenceFiles);
     FillDemoPersons(1);
     expectFiles(SeedOne, personFiles("data/data", 6));
     ApplyScenarioChanges(1);

@@ -10,6 +10,7 @@
 
 #include "demo_parts.h"
 #include "platform/host.h"
+#include "store/person_files.h"
 
 int WriteDemoFile(const char* prefix, const char* name, const void* bytes, unsigned long size) {
     std::string path = std::string(prefix) + "\\" + name;
@@ -22,42 +23,28 @@ int WriteDemoFile(const char* prefix, const char* name, const void* bytes, unsig
 // The person files of one set: the five person tables, and the affinity
 // matrix unless the set has none (the scenario).
 static int WritePersonSet(const char* prefix, const char* stem, int withAffinity) {
-    const struct {
-        const void* Table;
-        unsigned long Size;
-    } Tables[6] = {
-        {PersonTable, sizeof PersonTable},           {SurnameTable, sizeof SurnameTable},
-        {GivenNameTable, sizeof GivenNameTable},     {PersonSkillTable, sizeof PersonSkillTable},
-        {PersonItemTable, sizeof PersonItemTable},   {AffinityMatrix, sizeof AffinityMatrix},
-    };
     for (int k = 0; k < (withAffinity ? 6 : 5); ++k) {
         char name[40];
         snprintf(name, sizeof name, "%s%02d.dat", stem, k);
-        if (!WriteDemoFile(prefix, name, Tables[k].Table, Tables[k].Size)) return 0;
+        if (!WriteDemoFile(prefix, name, GameFileMap[k].Table, GameFileMap[k].Bytes)) return 0;
     }
     return 1;
 }
 
+// The demo's reference and castle tables, in the order of their game files
+// (data06 .. data16).
+static const void* const DemoReferenceImages[GameFileCount - ReferenceFileFirst] = {
+    DemoSkills.Name,  DemoSkills.Param,     DemoItems.Name,       DemoItems.Param,  DemoEffects.Name,
+    DemoEffects.Param, DemoFormations.Name, DemoFormations.Param, DemoCastles.Name, DemoCastles.Param,
+    DemoCastleMatrix,
+};
+
 static int WriteReferenceAndCastles(const char* prefix) {
-    const struct {
-        const char* Name;
-        const void* Table;
-        unsigned long Size;
-    } Files[] = {
-        {"data\\data06.dat", DemoSkills.Name, sizeof DemoSkills.Name},
-        {"data\\data07.dat", DemoSkills.Param, sizeof DemoSkills.Param},
-        {"data\\data08.dat", DemoItems.Name, sizeof DemoItems.Name},
-        {"data\\data09.dat", DemoItems.Param, sizeof DemoItems.Param},
-        {"data\\data10.dat", DemoEffects.Name, sizeof DemoEffects.Name},
-        {"data\\data11.dat", DemoEffects.Param, sizeof DemoEffects.Param},
-        {"data\\data12.dat", DemoFormations.Name, sizeof DemoFormations.Name},
-        {"data\\data13.dat", DemoFormations.Param, sizeof DemoFormations.Param},
-        {"data\\data14.dat", DemoCastles.Name, sizeof DemoCastles.Name},
-        {"data\\data15.dat", DemoCastles.Param, sizeof DemoCastles.Param},
-        {"data\\data16.dat", DemoCastleMatrix, sizeof DemoCastleMatrix},
-    };
-    for (const auto& file : Files)
-        if (!WriteDemoFile(prefix, file.Name, file.Table, file.Size)) return 0;
+    for (int k = ReferenceFileFirst; k < GameFileCount; ++k) {
+        const std::string name = std::string("data\\") + GameFileMap[k].Name;
+        if (!WriteDemoFile(prefix, name.c_str(), DemoReferenceImages[k - ReferenceFileFirst], GameFileMap[k].Bytes))
+            return 0;
+    }
     return 1;
 }
 
