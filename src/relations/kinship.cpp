@@ -23,7 +23,7 @@
 // - Pass 2 walks per-row bitsets of the non-zero entries instead of whole
 //   rows.
 //
-// Two rules are settled here where a literal reading goes wrong:
+// Two rules keep the matrix consistent:
 // - The converse of husband (27) and wife (28) follows the sex of the person
 //   named, like every other code: two married men are each other's husband,
 //   two married women each other's wife (not one husband and one wife).

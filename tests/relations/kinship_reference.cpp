@@ -2,8 +2,8 @@
 // beyond the ones the rules themselves take. Slow (every pair is searched,
 // every row scanned in full) and meant to stay obviously right.
 //
-// Two points where this deliberately differs from a word-for-word reading of
-// the rules, and DeriveKinship does the same:
+// Two rules that keep the matrix consistent, which DeriveKinship follows
+// too:
 // - The converse of a spouse code names the observer by the observer's own
 //   sex, like every other code: in a marriage of two men each is the other's
 //   husband (27), of two women each is the other's wife (28).
