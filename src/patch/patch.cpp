@@ -25,12 +25,6 @@ const PersonFileEntry PersonFiles[PersonFileCount] = {
 
 #undef PERSON_FILE
 
-// The set is laid out exactly like the person files the editor reads.
-static_assert(sizeof(PersonFileSet::Persons) == PersonFileBytes[0] && sizeof(PersonFileSet::Surnames) == PersonFileBytes[1] &&
-                  sizeof(PersonFileSet::GivenNames) == PersonFileBytes[2] && sizeof(PersonFileSet::Skills) == PersonFileBytes[3] &&
-                  sizeof(PersonFileSet::Items) == PersonFileBytes[4] && sizeof(PersonFileSet::Affinity) == PersonFileBytes[5],
-              "person file layout");
-
 static const char NothingChangedMessage[] = "ファイルが足りないため、何も変更していません";
 static const char FinishedMessage[] = "終了";
 

@@ -19,17 +19,6 @@
 #include "store/person_files.h"
 #include "tables/tables.h"
 
-// The six person tables in file order (data00..data05), each the exact
-// memory image of its file.
-struct PersonFileSet {
-    int32_t Persons[PersonRows][PersonFields];         // data00
-    char Surnames[PersonRows][NameCellBytes];          // data01
-    char GivenNames[PersonRows][NameCellBytes];        // data02
-    int32_t Skills[PersonRows][PersonSkillSlots];      // data03
-    int32_t Items[PersonRows][PersonItemSlots];        // data04
-    int32_t Affinity[PersonRows][PersonRows];          // data05
-};
-
 extern PersonFileSet DefaultSet;  // read from "defa"
 extern PersonFileSet UserSet;     // read from and written back to "data"
 

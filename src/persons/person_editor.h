@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "tables/person_items.h"
+
 // Runs the editor on CurrentPersonId until the user closes it or the program
 // is quitting. May set ListRebuildFlag on leaving. Does nothing when
 // CurrentPersonId is not a person slot (1..1999).
@@ -22,5 +24,3 @@ int DrawPersonEditor(int32_t personId, int userPerson);
 // eleven base abilities into the current ones.
 void SettlePersonFields(int32_t personId);
 
-// The item numbers of the screen.
-constexpr int PersonEditorItems = 31;

@@ -4,8 +4,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-
-constexpr int PortraitCount = 33;
+#include "tables/person_items.h"  // PortraitCount
 
 // Returns a portrait number 1..33, or 0 on a right click or when the program
 // is quitting.

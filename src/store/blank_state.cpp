@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "store/store_internal.h"
+#include "tables/person_items.h"
 #include "tables/tables.h"
 
 namespace {
@@ -14,8 +15,6 @@ constexpr const char* Dashes6 = "－－－－－－";
 constexpr const char* Dashes8 = "－－－－－－－－";
 constexpr const char* Dashes15 = "－－－－－－－－－－－－－－－";
 
-constexpr const char* GradeTexts[] = {"G", "G+", "F", "F+", "E", "E+", "D", "D+",
-                                      "C", "C+", "B", "B+", "A", "A+", "S", "S+"};
 constexpr const char* StandingTexts[] = {"浪人", "一般", "城主", "軍団長", "当主"};
 constexpr const char* RankTexts[] = {"無し", "足軽頭", "侍大将", "部将", "家老", "宿老", "当主"};
 // Kinship codes 0..39; the cells after them keep two dashes.
@@ -27,7 +26,7 @@ constexpr const char* KinshipTexts[] = {
     "いとこ", "曾祖父", "曾祖母", "曾孫息子", "曾孫娘", "無し",   "無し",   "無し",
 };
 
-static_assert(sizeof GradeTexts / sizeof GradeTexts[0] == sizeof GradeLabels / sizeof GradeLabels[0], "grades");
+static_assert(GradeCount == sizeof GradeLabels / sizeof GradeLabels[0], "grades");
 static_assert(sizeof StandingTexts / sizeof StandingTexts[0] == sizeof StandingLabels / sizeof StandingLabels[0],
               "standings");
 static_assert(sizeof RankTexts / sizeof RankTexts[0] == sizeof RankLabels / sizeof RankLabels[0], "ranks");

@@ -43,3 +43,12 @@ int WritePersonFiles(const char* folder, const void* const images[PersonFileCoun
     if (reason) *reason = WriteOk;
     return PersonFileCount;
 }
+
+void PersonFileSetImages(PersonFileSet* set, void* images[PersonFileCount]) {
+    images[0] = set->Persons;
+    images[1] = set->Surnames;
+    images[2] = set->GivenNames;
+    images[3] = set->Skills;
+    images[4] = set->Items;
+    images[5] = set->Affinity;
+}

@@ -65,6 +65,24 @@ inline constexpr GameFile GameFileMap[GameFileCount] = {
     {"data16.dat", CastleMatrix, sizeof CastleMatrix},
 };
 
+// The six person tables in file order (data00..data05), each the exact
+// memory image of its file: a whole set held apart from the editor's tables.
+struct PersonFileSet {
+    int32_t Persons[PersonRows][PersonFields];         // data00
+    char Surnames[PersonRows][NameCellBytes];          // data01
+    char GivenNames[PersonRows][NameCellBytes];        // data02
+    int32_t Skills[PersonRows][PersonSkillSlots];      // data03
+    int32_t Items[PersonRows][PersonItemSlots];        // data04
+    int32_t Affinity[PersonRows][PersonRows];          // data05
+};
+static_assert(sizeof(PersonFileSet::Persons) == PersonFileBytes[0] && sizeof(PersonFileSet::Surnames) == PersonFileBytes[1] &&
+                  sizeof(PersonFileSet::GivenNames) == PersonFileBytes[2] && sizeof(PersonFileSet::Skills) == PersonFileBytes[3] &&
+                  sizeof(PersonFileSet::Items) == PersonFileBytes[4] && sizeof(PersonFileSet::Affinity) == PersonFileBytes[5],
+              "person file layout");
+
+// The six table images of a set, in file order.
+void PersonFileSetImages(PersonFileSet* set, void* images[PersonFileCount]);
+
 // Writes the game path <folder>\<name of file index> into out. Returns 1, or
 // 0 (out = "") when index is outside 0..5 or the path does not fit.
 int PersonFilePath(char* out, size_t outSize, const char* folder, int index);

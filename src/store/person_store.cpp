@@ -109,6 +109,5 @@ void BuildFullName(int32_t p) {
         strcpy(cell, "－－－－－－－－");
         return;
     }
-    int surnameBytes = CopyCellText(cell, NameCellBytes, SurnameTable[p], NameCellBytes);
-    CopyCellText(cell + surnameBytes, NameCellBytes - surnameBytes, GivenNameTable[p], NameCellBytes);
+    ComposeFullName(cell, NameCellBytes, SurnameTable[p], GivenNameTable[p], NameCellBytes);
 }

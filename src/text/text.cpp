@@ -122,3 +122,17 @@ void JoinTextNumberLong(char* destination, const char* text, int32_t value) {
     char number[LongCapacity];
     JoinNumber(destination, text, value, result, number, LongCapacity);
 }
+
+// Bytes of the text in a cell: up to its terminator, or the whole cell.
+static int CellTextBytes(const char* cell, int cellBytes) {
+    int length = 0;
+    while (cell && length < cellBytes && cell[length] != 0) ++length;
+    return length;
+}
+
+int ComposeFullName(char* out, int outSize, const char* surnameCell, const char* givenCell, int cellBytes) {
+    if (!out || outSize <= 0) return 0;
+    const int surnameBytes = CopyCellText(out, outSize, surnameCell, cellBytes);
+    CopyCellText(out + surnameBytes, outSize - surnameBytes, givenCell, cellBytes);
+    return CellTextBytes(surnameCell, cellBytes) + CellTextBytes(givenCell, cellBytes);
+}

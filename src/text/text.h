@@ -30,3 +30,10 @@ int CopyCellText(char* out, int outSize, const char* cell, int cellBytes);
 // or count exceeds the cell or out), whatever characters they cut; always
 // terminates out (when outSize > 0). Returns the bytes copied.
 int CopyCellBytes(char* out, int outSize, const char* cell, int cellBytes, int count);
+
+// The full name shown for a person: the surname cell's text followed directly
+// by the given name cell's text (both cells cellBytes long, terminated or
+// not), cut to outSize - 1 bytes on a character boundary: the surname first,
+// the given name gets what remains. Returns the length of the full name
+// before any cut, so a caller can tell that it was cut.
+int ComposeFullName(char* out, int outSize, const char* surnameCell, const char* givenCell, int cellBytes);
