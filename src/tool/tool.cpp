@@ -84,7 +84,7 @@ static const char* const ToolUsage[] = {
     "  backups                             バックアップを新しい順に示します",
     "  restore NAME                        バックアップを元に戻します",
     "",
-    "  rostertool <コマンド> --help でコマンドごとの説明を示します。",
+    "  rostertool <コマンド> --help でコマンドごとの説明を、rostertool --version で版を示します。",
     "終了コード: 0 成功、1 入力やファイルのため何も変更していない、2 書き込みに失敗した",
 };
 
