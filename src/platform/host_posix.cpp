@@ -518,7 +518,8 @@ GameFileSetResult PrepareGameFileSet(const GameFileSetItem* items, int count, Ga
         if (checked != WriteOk) return Stop(report, i, checked, SetNothingChanged);
         const GameFileStamp* stamp = items[i].Stamp;
         // A file read or written before that is gone now is missing, not changed.
-        if (stamp && stamp->State == StampPresent && !f.Exists) return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+        if (stamp && stamp->State == StampPresent && !f.Exists)
+            return Stop(report, i, WriteCannotOpen, SetNothingChanged);
         if (stamp && stamp->State == StampPresent && !SameFile(stamp, &old[i]))
             return Stop(report, i, WriteChanged, SetNothingChanged);
         if (stamp && stamp->State == StampAbsent && (f.Exists || strcmp(f.Real, f.Target) != 0))
@@ -528,7 +529,8 @@ GameFileSetResult PrepareGameFileSet(const GameFileSetItem* items, int count, Ga
         f.FailRename = faultFile == i && fault == SetFaultAtRename;
         // The same file named twice would be replaced twice: refused.
         for (int j = 0; j < i; ++j)
-            if (strcmp(Pending.Files[j].Target, f.Target) == 0) return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+            if (strcmp(Pending.Files[j].Target, f.Target) == 0)
+                return Stop(report, i, WriteCannotOpen, SetNothingChanged);
     }
 
     for (int i = 0; i < count; ++i) {

@@ -585,7 +585,8 @@ GameFileSetResult PrepareGameFileSet(const GameFileSetItem* items, int count, Ga
         if (checked != WriteOk) return Stop(report, i, checked, SetNothingChanged);
         const GameFileStamp* stamp = items[i].Stamp;
         // A file read or written before that is gone now is missing, not changed.
-        if (stamp && stamp->State == StampPresent && !f.Exists) return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+        if (stamp && stamp->State == StampPresent && !f.Exists)
+            return Stop(report, i, WriteCannotOpen, SetNothingChanged);
         if (stamp && stamp->State == StampPresent && !SameStamp(stamp, &f.Found))
             return Stop(report, i, WriteChanged, SetNothingChanged);
         if (stamp && stamp->State == StampAbsent && f.Exists) return Stop(report, i, WriteChanged, SetNothingChanged);
@@ -593,7 +594,8 @@ GameFileSetResult PrepareGameFileSet(const GameFileSetItem* items, int count, Ga
         f.FailRename = faultFile == i && fault == SetFaultAtRename;
         // The same file named twice would be replaced twice: refused.
         for (int j = 0; j < i; ++j)
-            if (_wcsicmp(Pending.Files[j].Target, f.Target) == 0) return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+            if (_wcsicmp(Pending.Files[j].Target, f.Target) == 0)
+                return Stop(report, i, WriteCannotOpen, SetNothingChanged);
     }
 
     for (int i = 0; i < count; ++i) {
@@ -635,8 +637,8 @@ static int RenameOver(int file) {
     if (ReplaceFileW(f.Target, f.Temporary, nullptr, 0, nullptr, nullptr)) return 1;
     // When ReplaceFileW reports that the old file is gone but the new one
     // could not take its name, the rename is all that is left to do.
-    return GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT && GetFileAttributesW(f.Target) == INVALID_FILE_ATTRIBUTES &&
-           MoveFileExW(f.Temporary, f.Target, MOVEFILE_WRITE_THROUGH);
+    return GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+           GetFileAttributesW(f.Target) == INVALID_FILE_ATTRIBUTES && MoveFileExW(f.Temporary, f.Target, MOVEFILE_WRITE_THROUGH);
 }
 
 GameFileSetResult CommitGameFileSet(GameFileSetReport* report) {
