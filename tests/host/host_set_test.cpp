@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_fixture.h"
+#include "support/host_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // are checked afterwards.
 #include <random>
 
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 #include "tables/tables.h"
 
 namespace {
