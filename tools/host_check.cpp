@@ -226,8 +226,8 @@ int IsLink(const wchar_t* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-// Entries of folder whose names hold ".tmp" (a pattern such as "NUL.tmp*"
-// would also find the device).
+// Entries of folder whose names hold ".rdtmp", the temporary files of sets
+// (a pattern such as "NUL.*" would also find the device).
 int CountTemporaryFiles(const char* folder) {
     char pattern[MAX_PATH];
     snprintf(pattern, sizeof pattern, "%s\\*", folder);
@@ -235,7 +235,7 @@ int CountTemporaryFiles(const char* folder) {
     HANDLE search = FindFirstFileA(pattern, &found);
     if (search == INVALID_HANDLE_VALUE) return 0;
     int count = 0;
-    do count += strstr(found.cFileName, ".tmp") != nullptr;
+    do count += strstr(found.cFileName, ".rdtmp") != nullptr;
     while (FindNextFileA(search, &found));
     FindClose(search);
     return count;
@@ -248,8 +248,8 @@ void CheckPlantedNames() {
     Put("data\\data04.dat", "old");
     // A second name of an unrelated file, held open by another program, at
     // the name the save tries first: neither removed nor written through.
-    ExpectNumber("plant a hard link", CreateHardLinkA("data\\data04.dat.tmp-AAAAAA", "unrelated.dat", nullptr) != 0, 1);
-    HANDLE held = CreateFileA("data\\data04.dat.tmp-AAAAAA", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    ExpectNumber("plant a hard link", CreateHardLinkA("data\\.data04.dat.AAAAAA.rdtmp", "unrelated.dat", nullptr) != 0, 1);
+    HANDLE held = CreateFileA("data\\.data04.dat.AAAAAA.rdtmp", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     ExpectNumber("hold the planted name open", held != INVALID_HANDLE_VALUE, 1);
     SimulateTemporaryName("AAAAAA");
@@ -257,7 +257,7 @@ void CheckPlantedNames() {
     CloseHandle(held);
     ExpectBytes("planted name not written through", Slurp("unrelated.dat"), strlen(Slurp("unrelated.dat")), "precious");
     ExpectBytes("saved past a planted name", Slurp("data\\data04.dat"), strlen(Slurp("data\\data04.dat")), "new");
-    DeleteFileA("data\\data04.dat.tmp-AAAAAA");
+    DeleteFileA("data\\.data04.dat.AAAAAA.rdtmp");
 
     // The name older versions used, "<file>.tmp<process id>", is not used.
     char oldNaming[64];
@@ -268,13 +268,13 @@ void CheckPlantedNames() {
     DeleteFileA(oldNaming);
 
     // A symbolic link at the name, where this system lets a program make one.
-    if (CreateSymbolicLinkW(L"data\\data04.dat.tmp-BBBBBB", L"..\\unrelated.dat", 0) &&
-        IsLink(L"data\\data04.dat.tmp-BBBBBB")) {
+    if (CreateSymbolicLinkW(L"data\\.data04.dat.BBBBBB.rdtmp", L"..\\unrelated.dat", 0) &&
+        IsLink(L"data\\.data04.dat.BBBBBB.rdtmp")) {
         SimulateTemporaryName("BBBBBB");
         ExpectNumber("save past a planted link", WriteGameFile("data\\data04.dat", "new", 3), WriteOk);
         ExpectBytes("planted link not followed", Slurp("unrelated.dat"), strlen(Slurp("unrelated.dat")), "precious");
-        ExpectNumber("planted link left alone", Exists("data\\data04.dat.tmp-BBBBBB"), 1);
-        DeleteFileA("data\\data04.dat.tmp-BBBBBB");
+        ExpectNumber("planted link left alone", Exists("data\\.data04.dat.BBBBBB.rdtmp"), 1);
+        DeleteFileA("data\\.data04.dat.BBBBBB.rdtmp");
     } else {
         printf("host-check: no symbolic links here: planted link not checked\n");
     }
@@ -302,20 +302,30 @@ void CheckLinksAndAttributes() {
     }
 }
 
-// A save clears the temporary files of killed saves of the same file: the
-// older naming and the current one, but not the file of a save in progress
-// (held open) nor names that are not its own.
+// A save clears the temporary files of killed saves of the same file, of
+// exactly the current naming, but not the file of a save in progress (held
+// open), a second name of someone's file, nor names that are not its own
+// (files of users named like older temporary files among them).
 void CheckStaleTemporaries() {
     struct Case {
         const char* path;
         int removed;
     } cases[] = {
-        {"data\\data05.dat.tmp12345", 1},  {"data\\data05.dat.tmp-Ab3dE9", 1}, {"data\\DATA05.DAT.TMP-xY12zz", 1},
-        {"data\\data05.dat.tmp-LiveSv", 0}, {"data\\data05.dat.tmp", 0},        {"data\\data05.dat.tmp-abc", 0},
-        {"data\\data05.dat.tmp12x", 0},     {"data\\data05.dat.bak", 0},        {"data\\data04.dat.tmp777", 0},
+        {"data\\.data05.dat.Ab3dE9.rdtmp", 1}, {"data\\.DATA05.DAT.xY12zz.RDTMP", 1},
+        {"data\\.data05.dat.LiveSv.rdtmp", 0}, {"data\\.data05.dat.HardLk.rdtmp", 0},
+        {"data\\.data05.dat.abc.rdtmp", 0},    {"data\\.data05.dat.Ab3dE9.rdtmpx", 0},
+        {"data\\data05.dat.Ab3dE9.rdtmp", 0},  {"data\\.data04.dat.Ab3dE9.rdtmp", 0},
+        {"data\\data05.dat.tmp-backup", 0},    {"data\\data05.dat.tmp12345", 0},
+        {"data\\data05.dat.tmp0", 0},          {"data\\data05.dat.tmp-Ab3dE9", 0},
     };
-    for (const Case& c : cases) Put(c.path, "left over");
-    HANDLE live = CreateFileA("data\\data05.dat.tmp-LiveSv", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    Put("mine.dat", "the user's");
+    for (const Case& c : cases)
+        if (strstr(c.path, "HardLk")) {
+            CreateHardLinkA(c.path, "mine.dat", nullptr);
+        } else {
+            Put(c.path, "left over");
+        }
+    HANDLE live = CreateFileA("data\\.data05.dat.LiveSv.rdtmp", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     Put("data\\data05.dat", "old");
     ExpectNumber("save with left-overs around", WriteGameFile("data\\data05.dat", "new", 3), WriteOk);
     CloseHandle(live);
@@ -325,6 +335,64 @@ void CheckStaleTemporaries() {
         ExpectNumber(what, Exists(c.path), !c.removed);
         DeleteFileA(c.path);
     }
+    ExpectBytes("second name's file kept", Slurp("mine.dat"), strlen(Slurp("mine.dat")), "the user's");
+}
+
+// Sets of files: a failure before the first rename changes nothing, a failed
+// rename names the files replaced, a file appearing at an empty path during
+// the set is kept, and a temporary file is hidden until it is renamed.
+void CheckSets() {
+    const char* const paths[] = {"data\\set0.dat", "data\\set1.dat", "data\\set2.dat", "data\\set3.dat",
+                                 "data\\set4.dat"};
+    const char* const news[] = {"new0", "new1", "new2", "new3", "new4"};
+    GameFileSetItem items[5];
+    for (int i = 0; i < 5; ++i) items[i] = {paths[i], news[i], 4, nullptr};
+    struct Case {
+        const char* what;
+        SetFault fault;
+        int replaced;  // how many files hold their new bytes afterwards
+    } cases[] = {
+        {"fourth fails at write", SetFaultAtWrite, 0},
+        {"fourth fails at flush", SetFaultAtFlush, 0},
+        {"fourth fails at rename", SetFaultAtRename, 3},
+        {"no fault", SetFaultNone, 5},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 4; ++i) Put(paths[i], "old");
+        DeleteFileA(paths[4]);  // the fifth is a new file
+        SimulateSetFault(3, c.fault);
+        GameFileSetReport report;
+        WriteGameFileSet(items, 5, &report);
+        for (int i = 0; i < 5; ++i) {
+            char what[96];
+            snprintf(what, sizeof what, "%s: %s", c.what, paths[i]);
+            const char* expected = i < c.replaced ? news[i] : i == 4 ? "" : "old";
+            const char* got = Exists(paths[i]) ? Slurp(paths[i]) : "";
+            ExpectBytes(what, got, strlen(got), expected);
+            ExpectNumber(what, report.Replaced[i], i < c.replaced);
+        }
+        ExpectNumber(c.what, CountTemporaryFiles("data"), 0);
+    }
+    ExpectNumber("new file not hidden", (GetFileAttributesA(paths[4]) & FILE_ATTRIBUTE_HIDDEN) != 0, 0);
+
+    // Hidden while pending; a file appearing at the new file's path is kept.
+    DeleteFileA(paths[4]);
+    GameFileSetReport report;
+    ExpectNumber("prepared", PrepareGameFileSet(items, 5, &report), SetWritten);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA("data\\.set0.dat.*.rdtmp", &found);
+    ExpectNumber("temporary file there", search != INVALID_HANDLE_VALUE, 1);
+    if (search != INVALID_HANDLE_VALUE) {
+        ExpectNumber("temporary file hidden", (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0, 1);
+        FindClose(search);
+    }
+    Put(paths[4], "appeared");
+    ExpectNumber("nothing replaced", CommitGameFileSet(&report), SetNothingChanged);
+    ExpectNumber("stopped at the appeared file", report.Stopped, 4);
+    ExpectNumber("because it changed", report.Reason, WriteChanged);
+    ExpectBytes("appeared file kept", Slurp(paths[4]), strlen(Slurp(paths[4])), "appeared");
+    ExpectBytes("first file kept", Slurp(paths[0]), strlen(Slurp(paths[0])), "new0");
+    ExpectNumber("no temporary files left", CountTemporaryFiles("data"), 0);
 }
 
 // Neither a device nor a pipe is read or written as a data file, and neither
@@ -397,6 +465,7 @@ int main(int argc, char** argv) {
     CheckPlantedNames();
     CheckLinksAndAttributes();
     CheckStaleTemporaries();
+    CheckSets();
     CheckSpecialFiles();
     // The checks mean most on a system whose own code page is not 932.
     printf("host-check: system code page %u, %d failure(s)\n", GetACP(), Failures);

@@ -14,8 +14,11 @@ PersonFileSet UserSet;
      "defa data" number "がありません",                                               \
      "data\\data" number ".dat",                                                      \
      "data data" number "がありません",                                               \
-     "data data" number "に書き込めないため、data" number "以降のファイルは元のままです", \
-     "data data" number "の書き込みに失敗したため、data" number "以降のファイルは元のままです", \
+     "data data" number "に書き込めないため、何も変更していません",                    \
+     "data data" number "の書き込みに失敗したため、何も変更していません",               \
+     "data data" number "が読み込んだ後にほかで変更されたため、何も変更していません",   \
+     "data data" number "の置き換えに失敗しました",                                     \
+     "data" number,                                                                     \
      offsetof(PersonFileSet, member), sizeof(PersonFileSet::member)}
 
 const PersonFileEntry PersonFiles[PersonFileCount] = {
@@ -37,12 +40,16 @@ static unsigned char* TableIn(PersonFileSet* set, int file) {
 // Returns 1 when the file could be read: a read error (or a folder in the
 // file's place) counts as unreadable, not as a short file, so the unread rest
 // never reaches the user's files as zeros.
-static int ReadTable(const char* path, unsigned char* table, size_t bytes) {
-    long got = ReadGameFile(path, table, bytes);
+static int ReadTable(const char* path, unsigned char* table, size_t bytes, GameFileStamp* stamp) {
+    long got = ReadGameFile(path, table, bytes, stamp);
     size_t filled = got > 0 ? (size_t)got : 0;
     memset(table + filled, 0, bytes - filled);
     return got >= 0;
 }
+
+// What was read from each user file: the refresh replaces a file only while
+// it is still the one read.
+static GameFileStamp UserStamps[PersonFileCount];
 
 // Every file is tried, even after a missing one, so that the user learns of
 // every missing file in one run.
@@ -50,7 +57,8 @@ static int LoadSet(PersonFileSet* set, int user) {
     int missing = 0;
     for (int file = 0; file < PersonFileCount; ++file) {
         const PersonFileEntry& entry = PersonFiles[file];
-        if (!ReadTable(user ? entry.UserPath : entry.DefaultPath, TableIn(set, file), entry.Bytes)) {
+        if (!ReadTable(user ? entry.UserPath : entry.DefaultPath, TableIn(set, file), entry.Bytes,
+                       user ? &UserStamps[file] : nullptr)) {
             WriteConsoleLine(user ? entry.UserMissing : entry.DefaultMissing);
             ++missing;
         }
@@ -84,21 +92,40 @@ void MergeDefaults() {
     }
 }
 
+static const char ReplacedFilesText[] = "新しくなったファイル：";
+static const char OthersUnchangedText[] = "ほかのファイルは元のままです";
+
 int WriteUserData() {
     const void* images[PersonFileCount];
     for (int file = 0; file < PersonFileCount; ++file) images[file] = TableIn(&UserSet, file);
-    WriteResult reason = WriteOk;
-    int stopped = WritePersonFiles("data", images, &reason);
-    if (stopped < PersonFileCount) {
-        const PersonFileEntry& entry = PersonFiles[stopped];
-        if (reason == WriteCannotOpen) {
-            WriteConsoleLine(entry.UserMissing);
-            WriteConsoleLine(entry.UserWriteBlocked);
-        } else {
-            WriteConsoleLine(entry.UserWriteFailed);
+    GameFileSetReport report;
+    const GameFileSetResult result = WritePersonFiles("data", images, UserStamps, &report);
+    int replaced = 0;
+    for (int file = 0; file < PersonFileCount; ++file) replaced += report.Replaced[file];
+    if (result == SetWritten) return replaced;
+    const int stopped = report.Stopped >= 0 && report.Stopped < PersonFileCount ? report.Stopped : 0;
+    const PersonFileEntry& entry = PersonFiles[stopped];
+    if (result == SetPartlyWritten) {
+        // A rename failed: the files before it are refreshed, the rest not.
+        char line[128];
+        strcpy(line, ReplacedFilesText);
+        for (int file = 0; file < PersonFileCount; ++file) {
+            if (!report.Replaced[file]) continue;
+            strcat(line, " ");
+            strcat(line, PersonFiles[file].ShortName);
         }
+        WriteConsoleLine(entry.UserRenameFailed);
+        WriteConsoleLine(line);
+        WriteConsoleLine(OthersUnchangedText);
+    } else if (report.Reason == WriteCannotOpen) {
+        WriteConsoleLine(entry.UserMissing);
+        WriteConsoleLine(entry.UserWriteBlocked);
+    } else if (report.Reason == WriteChanged) {
+        WriteConsoleLine(entry.UserChanged);
+    } else {
+        WriteConsoleLine(entry.UserWriteFailed);
     }
-    return stopped;
+    return replaced;
 }
 
 static const char* const UsageLines[] = {

@@ -9,8 +9,10 @@
 //
 // The tool writes nothing unless all twelve files could be read: otherwise
 // the merge would put zeros where the user's or the defaults' data belong. It
-// then reports every file it could not read and changes no file. Each user file is replaced safely (temporary file
-// and rename), so a failed write leaves that file as it was.
+// then reports every file it could not read and changes no file. The six user
+// files are written as one set: every new file is made and flushed next to
+// its file before any is replaced, so a file that refuses, a full disk or a
+// file changed by someone else since it was read changes no file at all.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +31,11 @@ struct PersonFileEntry {
     const char* DefaultMissing;   // the default file cannot be read
     const char* UserPath;
     const char* UserMissing;      // the user file cannot be read or opened for writing
-    const char* UserWriteBlocked; // the user file cannot be opened for writing
-    const char* UserWriteFailed;  // writing the user file failed part way
+    const char* UserWriteBlocked; // the user file cannot be opened for writing: nothing changed
+    const char* UserWriteFailed;  // writing the user file failed part way: nothing changed
+    const char* UserChanged;      // the user file changed on disk since it was read: nothing changed
+    const char* UserRenameFailed; // the user file could not be replaced by its new content
+    const char* ShortName;        // "data00" .. "data05"
     size_t Offset;                // of the table within a PersonFileSet
     size_t Bytes;                 // the table's (and the file's) size
 };
@@ -40,7 +45,8 @@ extern const PersonFileEntry PersonFiles[PersonFileCount];
 enum PatchResult : int {
     PatchDone = 0,          // every user file was refreshed
     PatchFilesMissing = 1,  // a file could not be read; no file was changed
-    PatchWriteStopped = 2,  // writing stopped at a file; the files before it were refreshed
+    PatchWriteStopped = 2,  // a file could not be written: no file was changed, unless the
+                            // replacing itself failed part way (the files replaced are printed)
     PatchBadArguments = 3,  // an argument the tool does not know; no file was read or changed
 };
 
@@ -58,9 +64,10 @@ int LoadUserData();
 // row's columns 0..1399. Everything else of UserSet stays as it is.
 void MergeDefaults();
 
-// Writes the six user tables to their files, in order, each replaced safely.
-// At the first file that cannot be opened or written, reports it and writes
-// no further file. Returns the number of files written (6 when all were).
+// Writes the six user tables to their files as one set. When a file cannot be
+// opened or written, or changed since it was read, reports it and changes no
+// file; when the replacing itself fails part way, prints which files were
+// refreshed. Returns the number of files refreshed (6 when all were).
 int WriteUserData();
 
 // The program: without arguments, RunUpdate. "--help", "-h" or "/?" alone

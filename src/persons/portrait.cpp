@@ -16,13 +16,18 @@ constexpr int GridStep = 40;
 constexpr int GridRowsEnd = 460;  // a column is full when y reaches this
 constexpr int MarkerSize = 32;    // the marker: the icon sheet's cell at 0, 0
 constexpr int MarkerScaled = 48;  // drawn enlarged, centred on the portrait
+// Only the top-left 28 x 36 pixels of a portrait are shown, and all 33 are
+// held while the picker is open: a file that claims a larger picture than
+// this is refused like a missing one, so that such files cannot fill the
+// memory (33 pictures of the largest size a picture may have would take 4 GB).
+constexpr int PortraitSideLimit = 512;
 
 void LoadPortraits(SurfaceHandle pictures[PortraitCount]) {
     for (int k = 0; k < PortraitCount; ++k) {
         char path[128];
         JoinTextNumberLong(path, k < 10 ? "gdata\\g00\\ky0" : "gdata\\g00\\ky", k);
         JoinTextLong(path, path, "a.gdat");
-        pictures[k] = PlatformLoadPicture(path);
+        pictures[k] = PlatformLoadPictureWithin(path, PortraitSideLimit, PortraitSideLimit);
         if (!pictures[k]) {
             // "7ファイルが見つかりません": the index, then the words.
             char message[32];

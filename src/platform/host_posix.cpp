@@ -3,7 +3,8 @@
 // Platform:     POSIX with glibc iconv.
 // Limitations:  game paths longer than PATH_MAX are refused; the case-folding
 //               lookup folds ASCII letters only (game file names are ASCII).
-// Dependencies: libc (iconv, dirent, stat, rename, fsync, flock, getrandom).
+// Dependencies: libc (iconv, dirent, stat, rename, renameat2, link, fsync, flock,
+//               getrandom).
 #include "host.h"
 #include "cp932.h"
 
@@ -13,6 +14,7 @@
 #include <iconv.h>
 #include <limits.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <strings.h>
 #include <sys/file.h>
@@ -28,7 +30,9 @@
 static struct {
     int WriteFailuresToSimulate;
     char TemporaryNameToTry[8];  // letters the next temporary file's name tries first
-} Host;
+    int FaultFile;               // the file of the next set that fails, -1 for none
+    SetFault Fault;
+} Host = {0, {0}, -1, SetFaultNone};
 
 // ---------------------------------------------------------------- paths
 
@@ -160,29 +164,44 @@ FILE* OpenGameFile(const char* path, const char* mode) {
 
 FILE* OpenRegularGameFile(const char* path) { return OpenGameFile(path, "rb"); }
 
-long ReadGameFile(const char* path, void* target, size_t capacity) {
+static void StampFromStatus(const struct stat* info, GameFileStamp* stamp);
+
+long ReadGameFile(const char* path, void* target, size_t capacity, GameFileStamp* stamp) {
     FILE* file = OpenRegularGameFile(path);
-    if (!file) return -1;
+    if (!file) {
+        if (stamp) stamp->State = GameFileExists(path) ? StampUnknown : StampAbsent;
+        return -1;
+    }
     size_t got = fread(target, 1, capacity, file);
     // A read error (or a folder in the file's place) is not a short file.
     int failed = ferror(file);
+    struct stat info;
+    if (stamp) {
+        if (!failed && fstat(fileno(file), &info) == 0)
+            StampFromStatus(&info, stamp);
+        else
+            stamp->State = StampUnknown;
+    }
     fclose(file);
     return failed ? -1 : (long)got;
 }
 
-// ---------------------------------------------------------------- safe replacement
+// ---------------------------------------------------------------- file sets
 
 void SimulateWriteFailures(int count) { Host.WriteFailuresToSimulate = count > 0 ? count : 0; }
 
-// The temporary file of a save sits next to the file it replaces and is named
-// "<file>.tmp-XXXXXX" (six random letters and digits), created exclusively.
-// Older versions named it "<file>.tmp<process id>".
-static const char TemporaryMark[] = ".tmp";
+void SimulateSetFault(int file, SetFault fault) {
+    Host.FaultFile = fault == SetFaultNone ? -1 : file;
+    Host.Fault = fault;
+}
+
+// The temporary file of a set sits next to the file it replaces and is named
+// ".<file name>.XXXXXX.rdtmp" (six random letters and digits), created
+// exclusively.
+static const char TemporaryEnd[] = ".rdtmp";
 static const size_t TemporaryLetterCount = 6;
 
-// A temporary file that has not changed for this long belongs to no save in
-// progress (a save writes without pause until it renames the file).
-static const time_t StaleSeconds = 600;
+static int IsLetterOrDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Splits a host path into its folder ("." when it has none) and its name.
 static int SplitPath(const char* path, char* folder, size_t folderSize, const char** name) {
@@ -226,58 +245,37 @@ static int FollowLinks(const char* path, char* out, size_t outSize) {
     return 0;
 }
 
-// 1 for the name of a temporary file of a save of the file `base`: the older
-// "<base>.tmp<digits>" (*processId receives the number) or "<base>.tmp-" and
-// six letters or digits (*processId receives 0).
-static int IsTemporaryName(const char* entry, const char* base, long* processId) {
+// 1 for the name of a temporary file of the file `base`: exactly "." base
+// "." six letters or digits ".rdtmp".
+static int IsTemporaryName(const char* entry, const char* base) {
     size_t baseLength = strlen(base);
-    size_t markLength = sizeof TemporaryMark - 1;
-    if (strncmp(entry, base, baseLength) != 0 || strncmp(entry + baseLength, TemporaryMark, markLength) != 0)
-        return 0;
-    const char* rest = entry + baseLength + markLength;
-    *processId = 0;
-    if (rest[0] == '-') {
-        size_t count = 0;
-        for (const char* c = rest + 1; *c; ++c, ++count)
-            if (!((*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z'))) return 0;
-        return count == TemporaryLetterCount;
-    }
-    if (rest[0] < '0' || rest[0] > '9') return 0;
-    long number = 0;
-    for (const char* c = rest; *c; ++c) {
-        if (*c < '0' || *c > '9' || number > 99999999) return 0;
-        number = number * 10 + (*c - '0');
-    }
-    *processId = number;
-    return 1;
+    if (entry[0] != '.' || strncmp(entry + 1, base, baseLength) != 0 || entry[1 + baseLength] != '.') return 0;
+    const char* letters = entry + baseLength + 2;
+    for (size_t i = 0; i < TemporaryLetterCount; ++i)
+        if (!IsLetterOrDigit(letters[i])) return 0;
+    return strcmp(letters + TemporaryLetterCount, TemporaryEnd) == 0;
 }
 
-// Removes from folder the temporary files that earlier saves of the file
-// `base` left behind when they were killed or the machine stopped. A save in
-// progress holds a lock on its temporary file from creation to rename, so a
-// file whose lock can be taken is left over; the older naming carries the
-// saver's process id instead. A file that has not changed for StaleSeconds is
-// left over whatever it says (another machine, a file system without locks).
+// Removes from folder the temporary files that earlier sets writing the file
+// `base` left behind when they were killed or the machine stopped. A set in
+// progress holds a lock on each of its temporary files from creation to
+// rename, so a file whose lock can be taken is left over. Only regular files
+// with a single link are removed: anything else at such a name is someone's.
 static void RemoveStaleTemporaries(const char* folder, const char* base) {
     DIR* dir = opendir(folder);
     if (!dir) return;
     int folderFd = dirfd(dir);
-    time_t now = time(nullptr);
     for (struct dirent* entry = readdir(dir); entry; entry = readdir(dir)) {
-        long processId = 0;
-        if (!IsTemporaryName(entry->d_name, base, &processId)) continue;
+        if (!IsTemporaryName(entry->d_name, base)) continue;
         // Never follows a link at that name, never waits on a pipe.
         int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat info;
-        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-            int stale = now - info.st_mtime > StaleSeconds;
-            if (processId == 0)
-                stale = stale || flock(fd, LOCK_EX | LOCK_NB) == 0;
-            else
-                stale = stale || processId == (long)getpid() || (kill((pid_t)processId, 0) != 0 && errno == ESRCH);
-            if (stale) unlinkat(folderFd, entry->d_name, 0);
-        }
+        struct stat info, named;
+        // Still the same file under that name, and nobody holds it.
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == info.st_dev && named.st_ino == info.st_ino)
+            unlinkat(folderFd, entry->d_name, 0);
         close(fd);
     }
     closedir(dir);
@@ -317,22 +315,25 @@ static void TemporaryLetters(char* out) {
     out[sizeof bytes] = 0;
 }
 
-// Creates the temporary file for target exclusively (a link or anything else
-// planted at its name is never followed or reused: another name is tried)
-// and locks it for the duration of the save. Its name goes into temporary.
-// -1 on failure.
-static int CreateTemporary(const char* target, char* temporary, size_t temporarySize) {
+// Creates the temporary file for the file `name` in folder exclusively (a
+// link or anything else planted at its name is never followed or reused:
+// another name is tried) and locks it until it is renamed or removed. Its
+// path goes into temporary. -1 on failure, with errno.
+static int CreateTemporary(const char* folder, const char* name, char* temporary, size_t temporarySize) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         char letters[8];
         TemporaryLetters(letters);
-        if (snprintf(temporary, temporarySize, "%s%s-%s", target, TemporaryMark, letters) >= (int)temporarySize)
+        int length = snprintf(temporary, temporarySize, "%s/.%s.%s%s", folder, name, letters, TemporaryEnd);
+        if (length < 0 || length >= (int)temporarySize) {
+            errno = ENAMETOOLONG;
             return -1;
+        }
         int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return -1;
         }
-        // Another save's clean-up may have taken it between creation and lock.
+        // Another set's clean-up may have taken it between creation and lock.
         struct stat info;
         if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             close(fd);
@@ -374,8 +375,8 @@ static int WriteAll(int fd, const unsigned char* data, size_t bytes) {
     return 1;
 }
 
-// Makes a rename in folder durable. Some file systems cannot flush a folder;
-// the file is replaced either way, so that is not a failure of the save.
+// Makes the renames in folder durable. Some file systems cannot flush a
+// folder; the files are replaced either way, so that is not a failure.
 static void FlushFolder(const char* folder) {
     int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -384,29 +385,44 @@ static void FlushFolder(const char* folder) {
     close(fd);
 }
 
-// The file a save of path replaces: the game path resolved and its links
-// followed, split into folder and name, and whether it exists (with its
-// status). 0 when nothing may be written there: the target must be a regular
-// file (never a folder, a named pipe or a device) that can be written, that
-// is, it must open for writing and carry a write permission (a read-only
-// file stays untouched even for a privileged user, as on the game's home
-// system), or not exist yet.
-static int PrepareTarget(const char* path, char (&real)[PATH_MAX], char (&target)[PATH_MAX],
-                         char (&folder)[PATH_MAX], const char** name, struct stat* info, int* exists) {
-    if (!ResolveGamePath(path, real, sizeof real)) return 0;
+static void StampFromStatus(const struct stat* info, GameFileStamp* stamp) {
+    stamp->State = StampPresent;
+    stamp->Volume = (unsigned long long)info->st_dev;
+    stamp->Index = (unsigned long long)info->st_ino;
+    stamp->Size = (unsigned long long)info->st_size;
+    stamp->Modified = (long long)info->st_mtim.tv_sec * 1000000000LL + info->st_mtim.tv_nsec;
+}
+
+static int SameFile(const GameFileStamp* stamp, const struct stat* info) {
+    GameFileStamp now;
+    StampFromStatus(info, &now);
+    return stamp->Volume == now.Volume && stamp->Index == now.Index && stamp->Size == now.Size &&
+           stamp->Modified == now.Modified;
+}
+
+// The file a set writes for a game path: the path resolved (real) and its
+// links followed (target), split into folder and name, and whether it exists
+// (with its status). WriteCannotOpen when nothing may be written there: the
+// target must be a regular file (never a folder, a named pipe or a device)
+// that can be written, that is, it must open for writing and carry a write
+// permission (a read-only file stays untouched even for a privileged user,
+// as on the game's home system), or not exist yet.
+static WriteResult PrepareTarget(const char* path, char (&real)[PATH_MAX], char (&target)[PATH_MAX],
+                                 char (&folder)[PATH_MAX], const char** name, struct stat* info, int* exists) {
+    if (!ResolveGamePath(path, real, sizeof real)) return WriteCannotOpen;
     // A symbolic link stays a link: the file it names is replaced.
-    if (!FollowLinks(real, target, sizeof target)) return 0;
-    if (!SplitPath(target, folder, sizeof folder, name) || !(*name)[0]) return 0;
+    if (!FollowLinks(real, target, sizeof target)) return WriteCannotOpen;
+    if (!SplitPath(target, folder, sizeof folder, name) || !(*name)[0]) return WriteCannotOpen;
     *exists = lstat(target, info) == 0;
-    if (!*exists && errno != ENOENT) return 0;
+    if (!*exists && errno != ENOENT) return WriteCannotOpen;
     if (*exists) {
-        if (!S_ISREG(info->st_mode)) return 0;
-        if ((info->st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return 0;
+        if (!S_ISREG(info->st_mode)) return WriteCannotOpen;
+        if ((info->st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return WriteCannotOpen;
         int probe = OpenRegular(target, O_WRONLY);
-        if (probe < 0) return 0;
+        if (probe < 0) return WriteCannotOpen;
         close(probe);
     }
-    return 1;
+    return WriteOk;
 }
 
 WriteResult CheckGameFileWritable(const char* path) {
@@ -414,47 +430,208 @@ WriteResult CheckGameFileWritable(const char* path) {
     const char* name = nullptr;
     struct stat info;
     int exists = 0;
-    return PrepareTarget(path, real, target, folder, &name, &info, &exists) ? WriteOk : WriteCannotOpen;
+    return PrepareTarget(path, real, target, folder, &name, &info, &exists);
+}
+
+// The set in progress: one at a time, between PrepareGameFileSet and
+// CommitGameFileSet or AbandonGameFileSet.
+static struct {
+    int Count;  // 0: no set pending
+    struct {
+        char Real[PATH_MAX];       // the game path resolved (where a link may sit)
+        char Target[PATH_MAX];     // the file replaced, links followed
+        char Folder[PATH_MAX];
+        char Temporary[PATH_MAX];
+        int Fd;                    // the temporary file, open and locked
+        int Exists;                // whether the target existed when the set was prepared
+        GameFileStamp Found;       // the target as found then
+        GameFileStamp* Stamp;      // the caller's record, updated once replaced
+        int FailRename;            // test hook
+    } Files[GameFileSetLimit];
+} Pending;
+
+static void StartReport(GameFileSetReport* report) {
+    report->Result = SetNothingChanged;
+    report->Stopped = -1;
+    report->Reason = WriteOk;
+    for (int& replaced : report->Replaced) replaced = 0;
+}
+
+static GameFileSetResult Stop(GameFileSetReport* report, int file, WriteResult reason, GameFileSetResult result) {
+    report->Stopped = file;
+    report->Reason = reason;
+    report->Result = result;
+    return result;
+}
+
+void AbandonGameFileSet() {
+    for (int i = 0; i < Pending.Count; ++i) {
+        unlink(Pending.Files[i].Temporary);
+        close(Pending.Files[i].Fd);
+    }
+    Pending.Count = 0;
+}
+
+// Whether what is at the file's path still agrees with what the set found
+// there: the same file, or still nothing. Anything that appeared where
+// nothing was, a link included, counts as a change.
+static int StillAsFound(int file) {
+    const auto& f = Pending.Files[file];
+    struct stat info;
+    if (f.Exists) return stat(f.Real, &info) == 0 && SameFile(&f.Found, &info);
+    // Nothing at the path, or a link there that named nothing: still nothing
+    // at the file it names.
+    return lstat(f.Target, &info) != 0 && errno == ENOENT;
+}
+
+// Writes one file's temporary: its bytes, then flushed to the disk.
+static WriteResult WriteTemporary(int file, const GameFileSetItem& item, const struct stat* old, SetFault fault) {
+    auto& f = Pending.Files[file];
+    if (!CopyOwnership(f.Fd, f.Exists, old)) return WriteFailed;
+    if (Host.WriteFailuresToSimulate > 0 || fault == SetFaultAtWrite) {
+        if (Host.WriteFailuresToSimulate > 0) --Host.WriteFailuresToSimulate;
+        // Behave like a disk that fills up half way.
+        WriteAll(f.Fd, (const unsigned char*)item.Source, item.Bytes / 2);
+        return WriteFailed;
+    }
+    if (!WriteAll(f.Fd, (const unsigned char*)item.Source, item.Bytes)) return WriteFailed;
+    if (fault == SetFaultAtFlush) return WriteFailed;
+    return fsync(f.Fd) == 0 ? WriteOk : WriteFailed;
+}
+
+GameFileSetResult PrepareGameFileSet(const GameFileSetItem* items, int count, GameFileSetReport* report) {
+    AbandonGameFileSet();
+    StartReport(report);
+    // The fault asked for applies to this set only.
+    const int faultFile = Host.FaultFile;
+    const SetFault fault = Host.Fault;
+    Host.FaultFile = -1;
+    Host.Fault = SetFaultNone;
+    if (!items || count < 1 || count > GameFileSetLimit) return Stop(report, 0, WriteCannotOpen, SetNothingChanged);
+
+    // Every file is checked before any temporary file is made.
+    struct stat old[GameFileSetLimit];
+    for (int i = 0; i < count; ++i) {
+        auto& f = Pending.Files[i];
+        const char* name = nullptr;
+        WriteResult checked = PrepareTarget(items[i].Path, f.Real, f.Target, f.Folder, &name, &old[i], &f.Exists);
+        if (checked != WriteOk) return Stop(report, i, checked, SetNothingChanged);
+        const GameFileStamp* stamp = items[i].Stamp;
+        // A file read or written before that is gone now is missing, not changed.
+        if (stamp && stamp->State == StampPresent && !f.Exists)
+            return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+        if (stamp && stamp->State == StampPresent && !SameFile(stamp, &old[i]))
+            return Stop(report, i, WriteChanged, SetNothingChanged);
+        if (stamp && stamp->State == StampAbsent && (f.Exists || strcmp(f.Real, f.Target) != 0))
+            return Stop(report, i, WriteChanged, SetNothingChanged);
+        if (f.Exists) StampFromStatus(&old[i], &f.Found);
+        f.Stamp = items[i].Stamp;
+        f.FailRename = faultFile == i && fault == SetFaultAtRename;
+        // The same file named twice would be replaced twice: refused.
+        for (int j = 0; j < i; ++j)
+            if (strcmp(Pending.Files[j].Target, f.Target) == 0)
+                return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+    }
+
+    for (int i = 0; i < count; ++i) {
+        auto& f = Pending.Files[i];
+        const char* slash = strrchr(f.Target, '/');
+        const char* name = slash ? slash + 1 : f.Target;
+        RemoveStaleTemporaries(f.Folder, name);
+        f.Fd = CreateTemporary(f.Folder, name, f.Temporary, sizeof f.Temporary);
+        if (f.Fd < 0) {
+            AbandonGameFileSet();
+            return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+        }
+        Pending.Count = i + 1;
+        WriteResult written = WriteTemporary(i, items[i], &old[i], faultFile == i ? fault : SetFaultNone);
+        if (written != WriteOk) {
+            AbandonGameFileSet();
+            return Stop(report, i, written, SetNothingChanged);
+        }
+    }
+    report->Result = SetWritten;
+    return SetWritten;
+}
+
+// Renames one temporary file over its file. A file that did not exist is
+// created only while nothing is at its name: an atomic rename that refuses
+// to replace, or where the file system lacks it, a second name made for the
+// temporary file (which also refuses to replace) and the temporary name
+// removed.
+static int RenameOver(int file) {
+    const auto& f = Pending.Files[file];
+    if (f.FailRename) return 0;
+    if (f.Exists) return rename(f.Temporary, f.Target) == 0;
+    if (renameat2(AT_FDCWD, f.Temporary, AT_FDCWD, f.Target, RENAME_NOREPLACE) == 0) return 1;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return 0;
+    if (link(f.Temporary, f.Target) != 0) return 0;
+    unlink(f.Temporary);
+    return 1;
+}
+
+GameFileSetResult CommitGameFileSet(GameFileSetReport* report) {
+    StartReport(report);
+    const int count = Pending.Count;
+    if (count == 0) return Stop(report, 0, WriteCannotOpen, SetNothingChanged);
+    // Nothing is replaced unless every file is still as the set found it.
+    for (int i = 0; i < count; ++i) {
+        if (!StillAsFound(i)) {
+            AbandonGameFileSet();
+            return Stop(report, i, WriteChanged, SetNothingChanged);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        auto& f = Pending.Files[i];
+        // Checked once more right before its rename: the file may have been
+        // swapped while the earlier ones were renamed.
+        const int ok = StillAsFound(i);
+        if (!ok || !RenameOver(i)) {
+            const WriteResult reason = ok ? WriteFailed : WriteChanged;
+            for (int j = 0; j < i; ++j) FlushFolder(Pending.Files[j].Folder);
+            AbandonGameFileSet();  // the temporary files of the files not replaced
+            return Stop(report, i, reason, i == 0 ? SetNothingChanged : SetPartlyWritten);
+        }
+        report->Replaced[i] = 1;
+        struct stat info;
+        if (f.Stamp) {
+            if (fstat(f.Fd, &info) == 0)
+                StampFromStatus(&info, f.Stamp);
+            else
+                f.Stamp->State = StampUnknown;
+        }
+        // Renamed while still open and locked, so no clean-up takes it first;
+        // it is on the disk already.
+        close(f.Fd);
+        f.Fd = -1;
+        f.Temporary[0] = 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        int flushed = 0;
+        for (int j = 0; j < i; ++j) flushed = flushed || strcmp(Pending.Files[j].Folder, Pending.Files[i].Folder) == 0;
+        if (!flushed) FlushFolder(Pending.Files[i].Folder);
+    }
+    Pending.Count = 0;
+    report->Result = SetWritten;
+    return SetWritten;
+}
+
+GameFileSetResult WriteGameFileSet(const GameFileSetItem* items, int count, GameFileSetReport* report,
+                                   GameFileSetStep step, void* context) {
+    GameFileSetResult prepared = PrepareGameFileSet(items, count, report);
+    if (prepared != SetWritten) return prepared;
+    if (step && !step(items, count, context)) {
+        AbandonGameFileSet();
+        return Stop(report, count, WriteFailed, SetNothingChanged);
+    }
+    return CommitGameFileSet(report);
 }
 
 WriteResult WriteGameFile(const char* path, const void* source, size_t bytes) {
-    char real[PATH_MAX], target[PATH_MAX], folder[PATH_MAX];
-    const char* name = nullptr;
-    struct stat info;
-    int exists = 0;
-    if (!PrepareTarget(path, real, target, folder, &name, &info, &exists)) return WriteCannotOpen;
-
-    // Left-overs of killed saves: next to the target, and next to the link,
-    // where older versions wrote them.
-    RemoveStaleTemporaries(folder, name);
-    if (strcmp(real, target) != 0) {
-        char linkFolder[PATH_MAX];
-        const char* linkName = nullptr;
-        if (SplitPath(real, linkFolder, sizeof linkFolder, &linkName) && linkName[0])
-            RemoveStaleTemporaries(linkFolder, linkName);
-    }
-
-    char temporary[PATH_MAX];
-    int fd = CreateTemporary(target, temporary, sizeof temporary);
-    if (fd < 0) return WriteCannotOpen;
-
-    int ok = CopyOwnership(fd, exists, &info);
-    if (ok && Host.WriteFailuresToSimulate > 0) {
-        --Host.WriteFailuresToSimulate;
-        // Behave like a disk that fills up half way.
-        WriteAll(fd, (const unsigned char*)source, bytes / 2);
-        ok = 0;
-    } else if (ok) {
-        ok = WriteAll(fd, (const unsigned char*)source, bytes) && fsync(fd) == 0;
-    }
-    // Renamed while still open and locked, so no clean-up takes it first. The
-    // data is on the disk by now: closing cannot lose any.
-    if (ok && rename(temporary, target) != 0) ok = 0;
-    if (!ok) unlink(temporary);
-    close(fd);
-    if (!ok) return WriteFailed;
-    FlushFolder(folder);
-    return WriteOk;
+    const GameFileSetItem item = {path, source, bytes, nullptr};
+    GameFileSetReport report;
+    WriteGameFileSet(&item, 1, &report);
+    return report.Reason;
 }
 
 // ---------------------------------------------------------------- text

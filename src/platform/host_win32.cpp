@@ -35,7 +35,9 @@ constexpr UINT ShiftJisCodePage = 932;
 static struct {
     int WriteFailuresToSimulate;
     char TemporaryNameToTry[8];  // letters the next temporary file's name tries first
-} Host;
+    int FaultFile;               // the file of the next set that fails, -1 for none
+    SetFault Fault;
+} Host = {0, {0}, -1, SetFaultNone};
 
 // ---------------------------------------------------------------- text
 
@@ -221,23 +223,19 @@ FILE* OpenGameFile(const char* path, const char* mode) {
 
 FILE* OpenRegularGameFile(const char* path) { return OpenGameFile(path, "rb"); }
 
-long ReadGameFile(const char* path, void* target, size_t capacity) {
-    FILE* file = OpenRegularGameFile(path);
-    if (!file) return -1;
-    size_t got = fread(target, 1, capacity, file);
-    // A read error (or a folder in the file's place) is not a short file.
-    int failed = ferror(file);
-    fclose(file);
-    return failed ? -1 : (long)got;
-}
 
-// ---------------------------------------------------------------- safe replacement
+// ---------------------------------------------------------------- file sets
 
 void SimulateWriteFailures(int count) { Host.WriteFailuresToSimulate = count > 0 ? count : 0; }
 
-// The temporary file of a save sits next to the file it replaces and is named
-// "<file>.tmp-XXXXXX" (six random letters and digits), created exclusively.
-// Older versions named it "<file>.tmp<process id>".
+void SimulateSetFault(int file, SetFault fault) {
+    Host.FaultFile = fault == SetFaultNone ? -1 : file;
+    Host.Fault = fault;
+}
+
+// The temporary file of a set sits next to the file it replaces and is named
+// ".<file name>.XXXXXX.rdtmp" (six random letters and digits), created
+// exclusively with the hidden attribute.
 constexpr size_t TemporaryLetterCount = 6;
 // Room for a path that a symbolic link resolves to ("\\?\C:\..." form).
 constexpr size_t LongPath = 1024;
@@ -273,16 +271,6 @@ static void TemporaryLetters(wchar_t* out) {
     out[TemporaryLetterCount] = 0;
 }
 
-// out := first followed by second, when it fits into outSize units.
-static int JoinWide(wchar_t* out, size_t outSize, const wchar_t* first, const wchar_t* second) {
-    size_t a = wcslen(first);
-    size_t b = wcslen(second);
-    if (a + b >= outSize) return 0;
-    memmove(out, first, a * sizeof(wchar_t));
-    memcpy(out + a, second, (b + 1) * sizeof(wchar_t));
-    return 1;
-}
-
 // Length of the folder part of path, its separator included (0: the
 // working directory).
 static size_t FolderLength(const wchar_t* path) {
@@ -292,61 +280,86 @@ static size_t FolderLength(const wchar_t* path) {
     return keep;
 }
 
-// 1 for the name of a temporary file of a save of the file `base` (letter
-// case aside, as the file system sees names): "<base>.tmp<digits>" (older
-// naming) or "<base>.tmp-" and six letters or digits.
-static int IsTemporaryName(const wchar_t* entry, const wchar_t* base) {
-    size_t baseLength = wcslen(base);
-    if (_wcsnicmp(entry, base, baseLength) != 0 || _wcsnicmp(entry + baseLength, L".tmp", 4) != 0) return 0;
-    const wchar_t* rest = entry + baseLength + 4;
-    if (rest[0] == L'-') {
-        size_t count = 0;
-        for (const wchar_t* c = rest + 1; *c; ++c, ++count)
-            if (!((*c >= L'0' && *c <= L'9') || (*c >= L'A' && *c <= L'Z') || (*c >= L'a' && *c <= L'z'))) return 0;
-        return count == TemporaryLetterCount;
+// out := the folder of path, then the pieces in order, when it all fits
+// into LongPath units.
+static int JoinTemporaryPath(wchar_t (&out)[LongPath], const wchar_t* path, const wchar_t* a, const wchar_t* b,
+                             const wchar_t* c, const wchar_t* d) {
+    size_t used = FolderLength(path);
+    if (used >= LongPath) return 0;
+    memmove(out, path, used * sizeof(wchar_t));
+    const wchar_t* pieces[] = {a, b, c, d};
+    for (const wchar_t* piece : pieces) {
+        size_t length = wcslen(piece);
+        if (used + length >= LongPath) return 0;
+        memcpy(out + used, piece, length * sizeof(wchar_t));
+        used += length;
     }
-    if (!rest[0]) return 0;
-    for (const wchar_t* c = rest; *c; ++c)
-        if (*c < L'0' || *c > L'9') return 0;
+    out[used] = 0;
     return 1;
 }
 
-// Removes the temporary files that earlier saves of the file at `path` left
-// behind when they were killed or the machine stopped. A save holds its
-// temporary file open without sharing it while it writes it, so the delete
-// of a file in use fails and it stays. (A clean-up by another program that
-// falls into the moment between that save's close and its rename makes that
-// save fail and say so; the old file is kept.)
+static int IsLetterOrDigit(wchar_t c) {
+    return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
+
+// 1 for the name of a temporary file of the file `base` (letter case aside,
+// as the file system sees names): exactly "." base "." six letters or digits
+// ".rdtmp".
+static int IsTemporaryName(const wchar_t* entry, const wchar_t* base) {
+    size_t baseLength = wcslen(base);
+    if (entry[0] != L'.' || _wcsnicmp(entry + 1, base, baseLength) != 0 || entry[1 + baseLength] != L'.') return 0;
+    const wchar_t* letters = entry + baseLength + 2;
+    for (size_t i = 0; i < TemporaryLetterCount; ++i)
+        if (!IsLetterOrDigit(letters[i])) return 0;
+    return _wcsicmp(letters + TemporaryLetterCount, L".rdtmp") == 0;
+}
+
+// Removes the temporary files that earlier sets writing the file at `path`
+// left behind when they were killed or the machine stopped. A set in progress
+// holds each of its temporary files open without sharing until just before
+// its rename, so such a file cannot be opened here and stays. Only regular
+// files with a single link are removed: anything else at such a name is
+// someone's.
 static void RemoveStaleTemporaries(const wchar_t* path) {
+    const wchar_t* name = path + FolderLength(path);
     wchar_t pattern[LongPath];
-    if (!JoinWide(pattern, LongPath, path, L".tmp*")) return;
-    size_t folderLength = FolderLength(path);
+    if (!JoinTemporaryPath(pattern, path, L".", name, L".*", L".rdtmp")) return;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(pattern, &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        // Folders and links planted at such a name are someone else's.
         if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
-        if (!IsTemporaryName(found.cFileName, path + folderLength)) continue;
+        if (!IsTemporaryName(found.cFileName, name)) continue;
         wchar_t stale[LongPath];
-        if (folderLength + wcslen(found.cFileName) >= LongPath) continue;
-        memcpy(stale, path, folderLength * sizeof(wchar_t));
-        wcscpy(stale + folderLength, found.cFileName);
-        DeleteFileW(stale);
+        if (!JoinTemporaryPath(stale, path, found.cFileName, L"", L"", L"")) continue;
+        HANDLE file = CreateFileW(stale, DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;  // held by a set in progress, or not ours to open
+        BY_HANDLE_FILE_INFORMATION information;
+        if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
+            information.nNumberOfLinks == 1 &&
+            !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+            FILE_DISPOSITION_INFO disposition = {TRUE};
+            SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+        }
+        CloseHandle(file);
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
 
 // Creates the temporary file for target exclusively (nothing planted at its
-// name, a link included, is ever opened: another name is tried) and keeps
-// it unshared while it is written. Its name goes into temporary.
-static HANDLE CreateTemporary(const wchar_t* target, wchar_t* temporary, size_t temporarySize) {
+// name, a link included, is ever opened: another name is tried), hidden, and
+// keeps it unshared until it is renamed. Its name goes into temporary.
+static HANDLE CreateTemporary(const wchar_t* target, wchar_t (&temporary)[LongPath]) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        wchar_t suffix[8 + TemporaryLetterCount] = L".tmp-";
-        TemporaryLetters(suffix + 5);
-        if (!JoinWide(temporary, temporarySize, target, suffix)) return INVALID_HANDLE_VALUE;
+        wchar_t letters[TemporaryLetterCount + 1];
+        TemporaryLetters(letters);
+        wchar_t middle[TemporaryLetterCount + 2] = L".";
+        wcscat(middle, letters);
+        if (!JoinTemporaryPath(temporary, target, L".", target + FolderLength(target), middle, L".rdtmp"))
+            return INVALID_HANDLE_VALUE;
         HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (file != INVALID_HANDLE_VALUE) return file;
         DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED) break;
@@ -381,34 +394,69 @@ static void FlushFolder(const wchar_t* path) {
     CloseHandle(handle);
 }
 
-// The file a save of path replaces, and whether it exists with the
-// attributes the new file takes over. 0 when nothing may be written there.
+static void StampFromInformation(const BY_HANDLE_FILE_INFORMATION& information, GameFileStamp* stamp) {
+    stamp->State = StampPresent;
+    stamp->Volume = information.dwVolumeSerialNumber;
+    stamp->Index = ((unsigned long long)information.nFileIndexHigh << 32) | information.nFileIndexLow;
+    stamp->Size = ((unsigned long long)information.nFileSizeHigh << 32) | information.nFileSizeLow;
+    stamp->Modified = (long long)(((unsigned long long)information.ftLastWriteTime.dwHighDateTime << 32) |
+                                  information.ftLastWriteTime.dwLowDateTime);
+}
+
+static int SameStamp(const GameFileStamp* a, const GameFileStamp* b) {
+    if (a->State != StampPresent || b->State != StampPresent) return a->State == b->State;
+    return a->Volume == b->Volume && a->Index == b->Index && a->Size == b->Size &&
+           a->Modified == b->Modified;
+}
+
+// The stamp of the file now at a wide path (links followed); StampAbsent
+// when nothing is there, StampUnknown when it cannot be told.
+static void StampPath(const wchar_t* path, GameFileStamp* stamp) {
+    HANDLE file = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    *stamp = GameFileStamp{};
+    if (file == INVALID_HANDLE_VALUE) {
+        if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES &&
+            (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND))
+            stamp->State = StampAbsent;
+        return;
+    }
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileInformationByHandle(file, &information)) StampFromInformation(information, stamp);
+    CloseHandle(file);
+}
+
+// The file a set writes for a game path, and whether it exists with the
+// attributes the new file takes over and its stamp. WriteCannotOpen when
+// nothing may be written there.
 //
 // The target must be a file on a disk (never a folder, a pipe or a device)
 // that can be written: not read-only, and it must open for writing (another
 // program may hold it locked). The open follows a symbolic link; the file it
 // finally names is the one replaced, and the link stays. A link that names
 // nothing is not written through.
-static int PrepareTarget(const char* path, wchar_t (&named)[MAX_PATH], wchar_t (&target)[LongPath], DWORD* kept,
-                         int* exists) {
-    if (!WideGamePath(path, named)) return 0;
+static WriteResult PrepareTarget(const char* path, wchar_t (&named)[MAX_PATH], wchar_t (&target)[LongPath],
+                                 DWORD* kept, int* exists, GameFileStamp* found) {
+    if (!WideGamePath(path, named)) return WriteCannotOpen;
     wcscpy(target, named);
     DWORD attributes = GetFileAttributesW(named);
     HANDLE probe = CreateFileW(named, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     *exists = probe != INVALID_HANDLE_VALUE;
     *kept = 0;
+    found->State = StampAbsent;
     if (!*exists) {
         // Only a name with nothing there is a new file; a link that names
         // nothing is refused (Windows shows its attributes).
         DWORD error = GetLastError();
-        return attributes == INVALID_FILE_ATTRIBUTES && error == ERROR_FILE_NOT_FOUND;
+        return attributes == INVALID_FILE_ATTRIBUTES && error == ERROR_FILE_NOT_FOUND ? WriteOk : WriteCannotOpen;
     }
     BY_HANDLE_FILE_INFORMATION information;
     int usable = IsDiskFile(probe) && GetFileInformationByHandle(probe, &information) &&
                  !(information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) &&
                  !(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY));
     if (usable) {
+        StampFromInformation(information, found);
         *kept = information.dwFileAttributes &
                 (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
         // The path of the file itself. Asked for every file, not only for
@@ -421,7 +469,7 @@ static int PrepareTarget(const char* path, wchar_t (&named)[MAX_PATH], wchar_t (
         }
     }
     CloseHandle(probe);
-    return usable;
+    return usable ? WriteOk : WriteCannotOpen;
 }
 
 WriteResult CheckGameFileWritable(const char* path) {
@@ -429,56 +477,220 @@ WriteResult CheckGameFileWritable(const char* path) {
     wchar_t target[LongPath];
     DWORD kept = 0;
     int exists = 0;
-    return PrepareTarget(path, named, target, &kept, &exists) ? WriteOk : WriteCannotOpen;
+    GameFileStamp found;
+    return PrepareTarget(path, named, target, &kept, &exists, &found);
+}
+
+long ReadGameFile(const char* path, void* target, size_t capacity, GameFileStamp* stamp) {
+    FILE* file = OpenRegularGameFile(path);
+    if (!file) {
+        if (stamp) stamp->State = GameFileExists(path) ? StampUnknown : StampAbsent;
+        return -1;
+    }
+    size_t got = fread(target, 1, capacity, file);
+    // A read error (or a folder in the file's place) is not a short file.
+    int failed = ferror(file);
+    if (stamp) {
+        BY_HANDLE_FILE_INFORMATION information;
+        HANDLE handle = (HANDLE)_get_osfhandle(_fileno(file));
+        if (!failed && handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &information))
+            StampFromInformation(information, stamp);
+        else
+            stamp->State = StampUnknown;
+    }
+    fclose(file);
+    return failed ? -1 : (long)got;
+}
+
+// The set in progress: one at a time, between PrepareGameFileSet and
+// CommitGameFileSet or AbandonGameFileSet.
+static struct {
+    int Count;  // 0: no set pending
+    struct {
+        wchar_t Named[MAX_PATH];      // the game path (where a link may sit)
+        wchar_t Target[LongPath];     // the file replaced, links followed
+        wchar_t Temporary[LongPath];
+        HANDLE File;                  // the temporary file, open and unshared until its rename
+        int Exists;                   // whether the target existed when the set was prepared
+        DWORD Kept;                   // attributes the new file takes over
+        GameFileStamp Found;          // the target as found then
+        GameFileStamp* Stamp;         // the caller's record, updated once replaced
+        int FailRename;               // test hook
+    } Files[GameFileSetLimit];
+} Pending;
+
+static void StartReport(GameFileSetReport* report) {
+    report->Result = SetNothingChanged;
+    report->Stopped = -1;
+    report->Reason = WriteOk;
+    for (int& replaced : report->Replaced) replaced = 0;
+}
+
+static GameFileSetResult Stop(GameFileSetReport* report, int file, WriteResult reason, GameFileSetResult result) {
+    report->Stopped = file;
+    report->Reason = reason;
+    report->Result = result;
+    return result;
+}
+
+void AbandonGameFileSet() {
+    for (int i = 0; i < Pending.Count; ++i) {
+        auto& f = Pending.Files[i];
+        if (f.File != INVALID_HANDLE_VALUE) CloseHandle(f.File);
+        f.File = INVALID_HANDLE_VALUE;
+        if (f.Temporary[0]) DeleteFileW(f.Temporary);
+        f.Temporary[0] = 0;
+    }
+    Pending.Count = 0;
+}
+
+// Whether what is at the file's path still agrees with what the set found
+// there: the same file, or still nothing.
+static int StillAsFound(int file) {
+    const auto& f = Pending.Files[file];
+    GameFileStamp now;
+    StampPath(f.Exists ? f.Named : f.Target, &now);
+    return f.Exists ? SameStamp(&now, &f.Found) : now.State == StampAbsent;
+}
+
+// Writes one file's temporary: its bytes, then flushed to the disk.
+static WriteResult WriteTemporary(HANDLE file, const GameFileSetItem& item, SetFault fault) {
+    if (Host.WriteFailuresToSimulate > 0 || fault == SetFaultAtWrite) {
+        if (Host.WriteFailuresToSimulate > 0) --Host.WriteFailuresToSimulate;
+        // Behave like a disk that fills up half way.
+        WriteAll(file, (const unsigned char*)item.Source, item.Bytes / 2);
+        return WriteFailed;
+    }
+    if (!WriteAll(file, (const unsigned char*)item.Source, item.Bytes)) return WriteFailed;
+    if (fault == SetFaultAtFlush) return WriteFailed;
+    return FlushFileBuffers(file) ? WriteOk : WriteFailed;
+}
+
+GameFileSetResult PrepareGameFileSet(const GameFileSetItem* items, int count, GameFileSetReport* report) {
+    AbandonGameFileSet();
+    StartReport(report);
+    // The fault asked for applies to this set only.
+    const int faultFile = Host.FaultFile;
+    const SetFault fault = Host.Fault;
+    Host.FaultFile = -1;
+    Host.Fault = SetFaultNone;
+    if (!items || count < 1 || count > GameFileSetLimit) return Stop(report, 0, WriteCannotOpen, SetNothingChanged);
+
+    // Every file is checked before any temporary file is made.
+    for (int i = 0; i < count; ++i) {
+        auto& f = Pending.Files[i];
+        f.File = INVALID_HANDLE_VALUE;
+        f.Temporary[0] = 0;
+        WriteResult checked = PrepareTarget(items[i].Path, f.Named, f.Target, &f.Kept, &f.Exists, &f.Found);
+        if (checked != WriteOk) return Stop(report, i, checked, SetNothingChanged);
+        const GameFileStamp* stamp = items[i].Stamp;
+        // A file read or written before that is gone now is missing, not changed.
+        if (stamp && stamp->State == StampPresent && !f.Exists)
+            return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+        if (stamp && stamp->State == StampPresent && !SameStamp(stamp, &f.Found))
+            return Stop(report, i, WriteChanged, SetNothingChanged);
+        if (stamp && stamp->State == StampAbsent && f.Exists) return Stop(report, i, WriteChanged, SetNothingChanged);
+        f.Stamp = items[i].Stamp;
+        f.FailRename = faultFile == i && fault == SetFaultAtRename;
+        // The same file named twice would be replaced twice: refused.
+        for (int j = 0; j < i; ++j)
+            if (_wcsicmp(Pending.Files[j].Target, f.Target) == 0)
+                return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+    }
+
+    for (int i = 0; i < count; ++i) {
+        auto& f = Pending.Files[i];
+        RemoveStaleTemporaries(f.Target);
+        f.File = CreateTemporary(f.Target, f.Temporary);
+        if (f.File == INVALID_HANDLE_VALUE) {
+            f.Temporary[0] = 0;
+            Pending.Count = i;
+            AbandonGameFileSet();
+            return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+        }
+        Pending.Count = i + 1;
+        WriteResult written = WriteTemporary(f.File, items[i], faultFile == i ? fault : SetFaultNone);
+        if (written != WriteOk) {
+            AbandonGameFileSet();
+            return Stop(report, i, written, SetNothingChanged);
+        }
+    }
+    report->Result = SetWritten;
+    return SetWritten;
+}
+
+// Renames one temporary file over its file, its handle closed first. An
+// existing file is replaced with ReplaceFileW, which gives the new file the
+// old one's security and owner; a file that did not exist is created only
+// while nothing is at its name (MoveFileExW without leave to replace).
+static int RenameOver(int file) {
+    auto& f = Pending.Files[file];
+    if (f.FailRename) return 0;
+    if (!CloseHandle(f.File)) {
+        f.File = INVALID_HANDLE_VALUE;
+        return 0;
+    }
+    f.File = INVALID_HANDLE_VALUE;
+    // Hidden only while it was a temporary file.
+    SetFileAttributesW(f.Temporary, f.Kept ? f.Kept : FILE_ATTRIBUTE_NORMAL);
+    if (!f.Exists) return MoveFileExW(f.Temporary, f.Target, MOVEFILE_WRITE_THROUGH);
+    if (ReplaceFileW(f.Target, f.Temporary, nullptr, 0, nullptr, nullptr)) return 1;
+    // When ReplaceFileW reports that the old file is gone but the new one
+    // could not take its name, the rename is all that is left to do.
+    return GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+           GetFileAttributesW(f.Target) == INVALID_FILE_ATTRIBUTES && MoveFileExW(f.Temporary, f.Target, MOVEFILE_WRITE_THROUGH);
+}
+
+GameFileSetResult CommitGameFileSet(GameFileSetReport* report) {
+    StartReport(report);
+    const int count = Pending.Count;
+    if (count == 0) return Stop(report, 0, WriteCannotOpen, SetNothingChanged);
+    // Nothing is replaced unless every file is still as the set found it.
+    for (int i = 0; i < count; ++i) {
+        if (!StillAsFound(i)) {
+            AbandonGameFileSet();
+            return Stop(report, i, WriteChanged, SetNothingChanged);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        auto& f = Pending.Files[i];
+        // Checked once more right before its rename: the file may have been
+        // swapped while the earlier ones were renamed.
+        const int ok = StillAsFound(i);
+        if (!ok || !RenameOver(i)) {
+            const WriteResult reason = ok ? WriteFailed : WriteChanged;
+            // Without the old file, the temporary file holds the only copy.
+            if (f.Exists && GetFileAttributesW(f.Target) == INVALID_FILE_ATTRIBUTES) f.Temporary[0] = 0;
+            for (int j = 0; j < i; ++j) FlushFolder(Pending.Files[j].Target);
+            AbandonGameFileSet();  // the temporary files of the files not replaced
+            return Stop(report, i, reason, i == 0 ? SetNothingChanged : SetPartlyWritten);
+        }
+        report->Replaced[i] = 1;
+        f.Temporary[0] = 0;
+        if (f.Stamp) StampPath(f.Named, f.Stamp);
+    }
+    for (int i = 0; i < count; ++i) FlushFolder(Pending.Files[i].Target);
+    Pending.Count = 0;
+    report->Result = SetWritten;
+    return SetWritten;
+}
+
+GameFileSetResult WriteGameFileSet(const GameFileSetItem* items, int count, GameFileSetReport* report,
+                                   GameFileSetStep step, void* context) {
+    GameFileSetResult prepared = PrepareGameFileSet(items, count, report);
+    if (prepared != SetWritten) return prepared;
+    if (step && !step(items, count, context)) {
+        AbandonGameFileSet();
+        return Stop(report, count, WriteFailed, SetNothingChanged);
+    }
+    return CommitGameFileSet(report);
 }
 
 WriteResult WriteGameFile(const char* path, const void* source, size_t bytes) {
-    wchar_t named[MAX_PATH];
-    wchar_t target[LongPath];
-    DWORD kept = 0;  // attributes the new file takes over
-    int exists = 0;
-    if (!PrepareTarget(path, named, target, &kept, &exists)) return WriteCannotOpen;
-
-    // Left-overs of killed saves: next to the target, and next to the link,
-    // where older versions wrote them.
-    RemoveStaleTemporaries(target);
-    if (wcscmp(target, named) != 0) RemoveStaleTemporaries(named);
-
-    wchar_t temporary[LongPath];
-    HANDLE file = CreateTemporary(target, temporary, LongPath);
-    if (file == INVALID_HANDLE_VALUE) return WriteCannotOpen;
-
-    int ok = 1;
-    if (Host.WriteFailuresToSimulate > 0) {
-        --Host.WriteFailuresToSimulate;
-        // Behave like a disk that fills up half way.
-        WriteAll(file, (const unsigned char*)source, bytes / 2);
-        ok = 0;
-    } else {
-        ok = WriteAll(file, (const unsigned char*)source, bytes) && FlushFileBuffers(file);
-    }
-    if (!CloseHandle(file)) ok = 0;
-    if (ok && kept) SetFileAttributesW(temporary, kept);
-    if (ok && exists) {
-        // ReplaceFileW gives the new file the old one's security, owner and
-        // attributes. When it reports that the old file is gone but the new
-        // one could not take its name, the rename is all that is left to do.
-        if (!ReplaceFileW(target, temporary, nullptr, 0, nullptr, nullptr)) {
-            ok = GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
-                 GetFileAttributesW(target) == INVALID_FILE_ATTRIBUTES &&
-                 MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-            // Without the old file, the temporary file holds the only copy.
-            if (!ok && GetFileAttributesW(target) == INVALID_FILE_ATTRIBUTES) return WriteFailed;
-        }
-    } else if (ok) {
-        ok = MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    }
-    if (!ok) {
-        DeleteFileW(temporary);
-        return WriteFailed;
-    }
-    FlushFolder(target);
-    return WriteOk;
+    const GameFileSetItem item = {path, source, bytes, nullptr};
+    GameFileSetReport report;
+    WriteGameFileSet(&item, 1, &report);
+    return report.Reason;
 }
 
 // ---------------------------------------------------------------- console

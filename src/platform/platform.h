@@ -114,6 +114,10 @@ SurfaceHandle PlatformCreateSurface(int width, int height);
 // A picture surface loaded from a BMP file (any bit depth, either row order)
 // at its natural size. path is a game path as for host.h. 0 on failure.
 SurfaceHandle PlatformLoadPicture(const char* path);
+// The same for a picture drawn small: one whose headers claim more than
+// maxWidth x maxHeight pixels is refused (0) before anything is allocated or
+// decoded, so that many such files cannot fill the memory.
+SurfaceHandle PlatformLoadPictureWithin(const char* path, int maxWidth, int maxHeight);
 // Width and height of a surface; 0, 0 for a null handle.
 void PlatformSurfaceSize(SurfaceHandle surface, int* width, int* height);
 void PlatformReleaseSurface(SurfaceHandle surface);

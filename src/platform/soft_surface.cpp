@@ -415,14 +415,15 @@ static void DecodePicture(PlatformSurface* s) {
 // (host.h), whose headers describe a bitmap within the limits that the file
 // can hold) but read and decoded only when its pixels are first wanted: the
 // program loads pictures at start-up that most runs never show.
-SurfaceHandle PlatformLoadPicture(const char* path) {
+SurfaceHandle PlatformLoadPictureWithin(const char* path, int maxWidth, int maxHeight) {
     FILE* file = path ? OpenRegularGameFile(path) : nullptr;
     if (!file) return nullptr;
     unsigned char header[HeaderBytes];
     struct stat info;
     ssize_t got = fstat(fileno(file), &info) == 0 ? pread(fileno(file), header, sizeof header, 0) : -1;
     BitmapLayout layout;
-    PlatformSurface* s = got > 0 && ReadBitmapLayout(header, (size_t)got, (size_t)info.st_size, &layout)
+    PlatformSurface* s = got > 0 && ReadBitmapLayout(header, (size_t)got, (size_t)info.st_size, &layout) &&
+                                 layout.Width <= maxWidth && layout.Height <= maxHeight
                              ? NewSurface(layout.Width, layout.Height)
                              : nullptr;
     if (!s) {
@@ -431,6 +432,10 @@ SurfaceHandle PlatformLoadPicture(const char* path) {
     }
     s->PictureFile = file;
     return s;
+}
+
+SurfaceHandle PlatformLoadPicture(const char* path) {
+    return PlatformLoadPictureWithin(path, PictureSideLimit, PictureSideLimit);
 }
 
 void PlatformSurfaceSize(SurfaceHandle surface, int* width, int* height) {

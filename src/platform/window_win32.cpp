@@ -328,6 +328,27 @@ SurfaceHandle PlatformLoadPicture(const char* path) {
     return surface;
 }
 
+SurfaceHandle PlatformLoadPictureWithin(const char* path, int maxWidth, int maxHeight) {
+    // The sides the headers claim, read before the system loads anything: the
+    // 12-byte header has 16-bit sides, the longer ones 32-bit (a negative
+    // height: rows from the top).
+    unsigned char header[26];
+    if (ReadGameFile(path, header, sizeof header) != (long)sizeof header || header[0] != 'B' || header[1] != 'M')
+        return nullptr;
+    const uint32_t headerSize = header[14] | header[15] << 8 | header[16] << 16 | (uint32_t)header[17] << 24;
+    long long width, height;
+    if (headerSize == 12) {
+        width = header[18] | header[19] << 8;
+        height = header[20] | header[21] << 8;
+    } else {
+        width = (int32_t)(header[18] | header[19] << 8 | header[20] << 16 | (uint32_t)header[21] << 24);
+        height = (int32_t)(header[22] | header[23] << 8 | header[24] << 16 | (uint32_t)header[25] << 24);
+        if (height < 0) height = -height;
+    }
+    if (width <= 0 || height <= 0 || width > maxWidth || height > maxHeight) return nullptr;
+    return PlatformLoadPicture(path);
+}
+
 void PlatformSurfaceSize(SurfaceHandle surface, int* width, int* height) {
     if (width) *width = surface ? surface->Width : 0;
     if (height) *height = surface ? surface->Height : 0;

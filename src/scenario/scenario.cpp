@@ -54,6 +54,11 @@ static const int UserPersonLinkFields[] = {FatherId, MotherId, SpouseId, OriginC
 static const char Caption[] = "確認";
 static const char MissingFileText[] = "ファイルがありません";
 static const char WriteFailedText[] = "書き込みに失敗しました";
+// Shown after the reason when an application stopped: what it left on disk.
+static const char NothingChangedText[] = "シナリオのファイルは何も変更していません";
+static const char ReplacedFilesText[] = "途中で失敗したため、新しい内容になったのは次のファイルだけです：";
+static const char ChangedFileText[] = "読み込んだ後にほかで変更されたファイルは上書きしません：";
+static const char FileSeparator[] = "、";
 
 // The path of one scenario file is assembled in a 32-byte buffer: "sdata\sdata"
 // (11 bytes), the scenario number, and a file name of 12 bytes. Numbers of
@@ -68,13 +73,14 @@ static void ScenarioFilePath(char (&path)[32], int32_t scenario, const char* fil
 
 static void ShowMessage(const char* text) { PlatformMessageBox(text, Caption, MessageBoxOk); }
 
-// Reads one scenario file whole into its buffer. The part a short file does
-// not cover is cleared, so nothing of an earlier application's data is ever
-// written back under this file's name. 0 when the file cannot be opened.
-static int ReadScenarioFile(const ScenarioFile& file, int32_t scenario) {
+// Reads one scenario file whole into its buffer, and records which file it
+// read. The part a short file does not cover is cleared, so nothing of an
+// earlier application's data is ever written back under this file's name. 0
+// when the file cannot be opened.
+static int ReadScenarioFile(const ScenarioFile& file, int32_t scenario, GameFileStamp* stamp) {
     char path[32];
     ScenarioFilePath(path, scenario, file.Name);
-    long got = ReadGameFile(path, file.Buffer, file.Bytes);
+    long got = ReadGameFile(path, file.Buffer, file.Bytes, stamp);
     if (got < 0) return 0;
     if ((size_t)got < file.Bytes) memset((char*)file.Buffer + got, 0, file.Bytes - (size_t)got);
     return 1;
@@ -110,14 +116,30 @@ static void MergePerson(int p) {
     memcpy(ScenarioTables.Skill[p], PersonSkillTable[p], PersonSkillSlotsInUse * sizeof(int32_t));
 }
 
+// Shows text followed by the names of the scenario files marked in files.
+static void ShowFileList(const char* text, const int* files) {
+    char notice[256];
+    strcpy(notice, text);
+    int named = 0;
+    for (int i = 0; i < ScenarioFileCount; ++i) {
+        if (!files[i]) continue;
+        const char* name = ScenarioFiles[i].Name + 1;  // without the leading backslash
+        if (strlen(notice) + sizeof FileSeparator + strlen(name) >= sizeof notice) break;
+        if (named++ > 0) strcat(notice, FileSeparator);
+        strcat(notice, name);
+    }
+    ShowMessage(notice);
+}
+
 int MergeIntoScenario() {
     const int32_t scenario = ScenarioNumber;
     if (scenario < 0 || scenario > LargestScenarioNumber) {
         ShowMessage(MissingFileText);
         return 0;
     }
+    GameFileStamp stamps[ScenarioFileCount];
     for (int i = 0; i < ScenarioFileCount; ++i) {
-        if (!ReadScenarioFile(ScenarioFiles[i], scenario)) {
+        if (!ReadScenarioFile(ScenarioFiles[i], scenario, &stamps[i])) {
             ShowMessage(MissingFileText);
             return 0;
         }
@@ -128,25 +150,32 @@ int MergeIntoScenario() {
 
     // The merge reads the scenario as it finds it: a set of which only some
     // files were written would merge wrongly the next time (slots new in
-    // the written files look occupied). So every file is checked before any
-    // is written, and a file that would refuse stops the whole set.
+    // the written files look occupied). So the five files are written as one
+    // set: every new file is made and flushed next to its file before any is
+    // replaced, and a file that refuses, a folder that takes no new file or
+    // a full disk stops the set with nothing changed. Each file is replaced
+    // only while it is still the file read above.
     char paths[ScenarioFileCount][32];
+    GameFileSetItem items[ScenarioFileCount];
     for (int i = 0; i < ScenarioFileCount; ++i) {
         ScenarioFilePath(paths[i], scenario, ScenarioFiles[i].Name);
-        if (CheckGameFileWritable(paths[i]) != WriteOk) {
-            ShowMessage(MissingFileText);
-            return 0;
-        }
+        items[i] = {paths[i], ScenarioFiles[i].Buffer, ScenarioFiles[i].Bytes, &stamps[i]};
     }
-    for (int i = 0; i < ScenarioFileCount; ++i) {
-        WriteResult result = WriteGameFile(paths[i], ScenarioFiles[i].Buffer, ScenarioFiles[i].Bytes);
-        if (result != WriteOk) {
-            // The file keeps its old content; the ones after it are not written.
-            ShowMessage(result == WriteCannotOpen ? MissingFileText : WriteFailedText);
-            return 0;
-        }
-    }
-    return 1;
+    GameFileSetReport report;
+    const GameFileSetResult result = WriteGameFileSet(items, ScenarioFileCount, &report);
+    if (result == SetWritten) return 1;
+    const int stopped = report.Stopped >= 0 && report.Stopped < ScenarioFileCount ? report.Stopped : 0;
+    int changed[ScenarioFileCount] = {};
+    changed[stopped] = 1;
+    if (report.Reason == WriteChanged)
+        ShowFileList(ChangedFileText, changed);
+    else
+        ShowMessage(report.Reason == WriteCannotOpen ? MissingFileText : WriteFailedText);
+    if (result == SetNothingChanged)
+        ShowMessage(NothingChangedText);
+    else
+        ShowFileList(ReplacedFilesText, report.Replaced);
+    return 0;
 }
 
 // The editor's person files data00..data04 are the scenario files' counterparts.

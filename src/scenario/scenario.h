@@ -35,11 +35,14 @@ extern ScenarioTableData ScenarioTables;
 void ApplyToScenario();
 
 // Reads the five files of scenario ScenarioNumber into ScenarioTables, merges
-// persons 1..1999 of the editor's tables into them and writes all five back.
-// A file that cannot be read, or one that could not be written (read-only,
-// not a regular file), stops before anything is written; a write that fails
-// on the way (a full disk) stops the writing there (the files before it keep
-// their new content, it and the ones after it their old). Each failure shows
-// one message box with the caption "確認". Returns 1 when all five files
+// persons 1..1999 of the editor's tables into them and writes all five back
+// as one set: every file is replaced or none is. A file that cannot be read
+// stops before anything is written. A file that cannot be written (read-only,
+// not a regular file, or in a folder that takes no new file), a write that
+// fails on the way (a full disk), or a file changed by someone else since it
+// was read stops the set with no file changed. Each failure shows its reason
+// ("ファイルがありません", "書き込みに失敗しました", or the file that changed)
+// with the caption "確認", then that nothing was changed, or, when a rename
+// itself failed, which files were replaced. Returns 1 when all five files
 // were written, else 0.
 int MergeIntoScenario();

@@ -15,33 +15,56 @@ int PersonFilePath(char* out, size_t outSize, const char* folder, int index) {
     return 1;
 }
 
-int ReadPersonFiles(const char* folder, void* const images[PersonFileCount], size_t* bytesRead) {
-    if (bytesRead)
-        for (int file = 0; file < PersonFileCount; ++file) bytesRead[file] = 0;
+int ReadPersonFiles(const char* folder, void* const images[PersonFileCount], size_t* bytesRead,
+                    GameFileStamp* stamps) {
+    for (int file = 0; file < PersonFileCount; ++file) {
+        if (bytesRead) bytesRead[file] = 0;
+        if (stamps) stamps[file] = GameFileStamp{};
+    }
     for (int file = 0; file < PersonFileCount; ++file) {
         char path[260];
         if (!PersonFilePath(path, sizeof path, folder, file)) return file;
-        long got = ReadGameFile(path, images[file], PersonFileBytes[file]);
+        long got = ReadGameFile(path, images[file], PersonFileBytes[file], stamps ? &stamps[file] : nullptr);
         if (got < 0) return file;
         if (bytesRead) bytesRead[file] = (size_t)got;
     }
     return PersonFileCount;
 }
 
-int WritePersonFiles(const char* folder, const void* const images[PersonFileCount], WriteResult* reason) {
+GameFileSetResult WritePersonFiles(const char* folder, const void* const images[PersonFileCount],
+                                   GameFileStamp* stamps, GameFileSetReport* report, GameFileSetStep step,
+                                   void* context) {
+    // The files written, in file order, and the file number of each.
+    char paths[PersonFileCount][260];
+    GameFileSetItem items[PersonFileCount];
+    int fileOf[PersonFileCount + 1];
+    int count = 0;
+    report->Result = SetNothingChanged;
+    report->Stopped = -1;
+    report->Reason = WriteOk;
+    for (int& replaced : report->Replaced) replaced = 0;
     for (int file = 0; file < PersonFileCount; ++file) {
         if (!images[file]) continue;  // passed over: left as it is
-        char path[260];
-        WriteResult result = WriteCannotOpen;
-        if (PersonFilePath(path, sizeof path, folder, file))
-            result = WriteGameFile(path, images[file], PersonFileBytes[file]);
-        if (result != WriteOk) {
-            if (reason) *reason = result;
-            return file;
+        if (!PersonFilePath(paths[count], sizeof paths[count], folder, file)) {
+            report->Stopped = file;
+            report->Reason = WriteCannotOpen;
+            return SetNothingChanged;
         }
+        items[count] = {paths[count], images[file], PersonFileBytes[file], stamps ? &stamps[file] : nullptr};
+        fileOf[count++] = file;
     }
-    if (reason) *reason = WriteOk;
-    return PersonFileCount;
+    fileOf[count] = PersonFileCount;  // the caller's step
+    if (count == 0) {
+        report->Result = SetWritten;
+        return SetWritten;
+    }
+    GameFileSetReport set;
+    const GameFileSetResult result = WriteGameFileSet(items, count, &set, step, context);
+    report->Result = result;
+    report->Reason = set.Reason;
+    report->Stopped = set.Stopped < 0 ? -1 : fileOf[set.Stopped];
+    for (int i = 0; i < count; ++i) report->Replaced[fileOf[i]] = set.Replaced[i];
+    return result;
 }
 
 void PersonFileSetImages(PersonFileSet* set, void* images[PersonFileCount]) {

@@ -93,15 +93,23 @@ int PersonFilePath(char* out, size_t outSize, const char* folder, int index);
 // first file that cannot be opened: its image and the later ones are left as
 // they were. Returns the index of that file, or PersonFileCount when all six
 // were read. When bytesRead is given, bytesRead[i] receives the number of
-// bytes read into image i (0 for the files not read).
-int ReadPersonFiles(const char* folder, void* const images[PersonFileCount], size_t* bytesRead = nullptr);
+// bytes read into image i (0 for the files not read). When stamps is given,
+// stamps[i] records what was found at file i's path (StampUnknown for the
+// files after the one that stopped the reading).
+int ReadPersonFiles(const char* folder, void* const images[PersonFileCount], size_t* bytesRead = nullptr,
+                    GameFileStamp* stamps = nullptr);
 
-// Writes the images to the files in order, each as a safe replacement (a
-// file is either left as it was or replaced whole, never torn). Stops at the
-// first file that cannot be written: it and the later files are left as they
-// were on disk, the earlier ones are rewritten. Returns the index of that
-// file with its reason in *reason (WriteCannotOpen: missing folder or
-// read-only file; WriteFailed: the data could not be written completely), or
-// PersonFileCount with WriteOk when all six were written. reason may be null.
-// A file whose image is null is passed over and left as it is on disk.
-int WritePersonFiles(const char* folder, const void* const images[PersonFileCount], WriteResult* reason);
+// Writes the images to the files as one set (see PrepareGameFileSet): every
+// file is replaced, or none is, unless a rename itself fails. A file whose
+// image is null is passed over and left as it is on disk. stamps (optional)
+// hold what this run knows of each file: a file that is no longer the one
+// recorded is not replaced (WriteChanged), and they are updated to the files
+// written. step (optional) runs after every temporary file is written and
+// before the first file is replaced; when it returns 0 nothing is changed
+// (the report's Stopped is then PersonFileCount, its reason WriteFailed).
+// The report is in file numbers: Stopped is the file that stopped the set
+// (-1 when none did), Replaced[i] is 1 for each file i that now holds its
+// image. An empty set (every image null) writes nothing and succeeds.
+GameFileSetResult WritePersonFiles(const char* folder, const void* const images[PersonFileCount],
+                                   GameFileStamp* stamps, GameFileSetReport* report,
+                                   GameFileSetStep step = nullptr, void* context = nullptr);

@@ -24,12 +24,21 @@ static const char* const PersonFolder = "data";
 // Which person files a save of this run has written: such a file holds what
 // its table holds, whatever the start-up load made of it.
 static int32_t PersonFileWritten[PersonFileCount];
+// What this run found at each person file's path at start-up, and then what
+// each save wrote there: a save replaces a file only while it is still that
+// file, so a file put back or changed by someone else is never overwritten.
+static GameFileStamp PersonFileStamp[PersonFileCount];
 
-// Names the files a save left as they were, after this text.
+// Texts that follow the reason of a failed save, and that name files a save
+// left as they were; each is followed by the names of the files.
+static const char NothingChangedText[] = "ファイルは何も変更していません";
+static const char ReplacedFilesText[] = "途中で失敗したため、新しい内容になったのは次のファイルだけです：";
+static const char ChangedFileText[] = "起動後にほかで変更されたファイルは上書きしません：";
 static const char LeftFilesText[] = "起動時に読み込めなかったファイルは上書きせずに残しました：";
-static const char LeftFileSeparator[] = "、";
-constexpr size_t LeftNoticeBytes =
-    sizeof LeftFilesText + PersonFileCount * (sizeof LeftFileSeparator + sizeof "data00.dat");
+static const char NotCreatedText[] =
+    "起動時になかったファイルは作りませんでした。バックアップかゲームの初期データから戻して起動し直してください：";
+static const char FileSeparator[] = "、";
+constexpr size_t FileListBytes = PersonFileCount * (sizeof FileSeparator + sizeof "data00.dat");
 
 void LoadPersonFiles() {
     void* images[PersonFileCount];
@@ -38,7 +47,7 @@ void LoadPersonFiles() {
     // The 16 MB affinity matrix is filled whole, by its file or the blank
     // state: on large pages that costs a few first touches instead of 4000.
     HostPrepareLargeTable(AffinityMatrix, sizeof AffinityMatrix);
-    const int failedFile = ReadPersonFiles(PersonFolder, images, bytesRead);
+    const int failedFile = ReadPersonFiles(PersonFolder, images, bytesRead, PersonFileStamp);
     for (int i = 0; i < PersonFileCount; ++i) {
         PersonFileRead[i] = i < failedFile;
         PersonFileWritten[i] = 0;
@@ -51,17 +60,6 @@ void LoadPersonFiles() {
     if (failedFile == PersonFileCount) DeriveKinship();
 }
 
-// Whether a save may write person file `file`: only when no data can be
-// lost by it. A file whose table was not read at start-up (missing,
-// unreadable, or after the first that failed) has a blank table in memory;
-// writing it is harmless only while nothing is at its path. A path that
-// cannot be made is left to the writing, which reports it.
-static int MayWritePersonFile(int file) {
-    char path[64];
-    if (PersonFileRead[file] || PersonFileWritten[file]) return 1;
-    return !PersonFilePath(path, sizeof path, PersonFolder, file) || !GameFileExists(path);
-}
-
 // Appends text to the zero-terminated text in out (outSize bytes), whole or
 // not at all.
 static void AppendText(char* out, size_t outSize, const char* text) {
@@ -69,34 +67,87 @@ static void AppendText(char* out, size_t outSize, const char* text) {
     if (used + length < outSize) memcpy(out + used, text, length + 1);
 }
 
+// Shows text followed by the names of the files marked in files, when any is.
+static void ShowFileList(const char* text, const int files[PersonFileCount]) {
+    char notice[256];
+    static_assert(sizeof NotCreatedText + FileListBytes <= sizeof notice, "the longest list fits");
+    strcpy(notice, text);
+    int named = 0;
+    for (int file = 0; file < PersonFileCount; ++file) {
+        if (!files[file]) continue;
+        if (named++ > 0) AppendText(notice, sizeof notice, FileSeparator);
+        AppendText(notice, sizeof notice, PersonFileNames[file]);
+    }
+    if (named > 0) ShowStoreNotice(notice);
+}
+
+// What a save does with person file `file`.
+enum SaveChoice {
+    SaveWrite,   // its table holds the file's data: written over it
+    SaveCreate,  // a new folder: the blank table starts the user's data
+    SaveLeave,   // there, but its table was not read (so it is blank): left as it is
+    SaveAbsent,  // missing while other files were read: a blank file would hide the loss
+};
+
+// Only what loses nothing is written. A file whose table was read at
+// start-up, or that a save of this run wrote, holds what its table holds. A
+// file whose table was not read (missing, unreadable, or after the first
+// that failed) has a blank table in memory: when something is at its path
+// it is left; when nothing is, it is created only in a folder where no
+// person file was read at all (the six blank files begin the user's data).
+// Otherwise the missing file stays missing, so that the next start-up stops
+// at it again and the scenario is not applied from a blank table.
+static SaveChoice ChooseSave(int file, int anyRead) {
+    char path[64];
+    if (PersonFileRead[file] || PersonFileWritten[file]) return SaveWrite;
+    // A path that cannot be made is left to the writing, which reports it.
+    if (PersonFilePath(path, sizeof path, PersonFolder, file) && GameFileExists(path)) return SaveLeave;
+    return anyRead ? SaveAbsent : SaveCreate;
+}
+
 void SavePersonFiles() {
     if (PlatformMessageBox(SaveQuestionText, StoreCaption, MessageBoxYesNo) != AnswerYes) return;
-    // A file that may not be written is passed over (a null image).
-    const void* images[PersonFileCount];
-    for (int file = 0; file < PersonFileCount; ++file)
-        images[file] = MayWritePersonFile(file) ? GameFileMap[file].Table : nullptr;
-    WriteResult reason = WriteOk;
-    const int stopped = WritePersonFiles(PersonFolder, images, &reason);
-
-    // The files before the one that stopped the save (all six when none
-    // did) were written or left; the ones after it are untouched on disk.
-    char leftNotice[LeftNoticeBytes];
-    strcpy(leftNotice, LeftFilesText);
-    int leftFiles = 0;
-    for (int file = 0; file < stopped; ++file) {
-        if (images[file]) {
-            PersonFileWritten[file] = 1;
-            continue;
-        }
-        if (leftFiles++ > 0) AppendText(leftNotice, sizeof leftNotice, LeftFileSeparator);
-        AppendText(leftNotice, sizeof leftNotice, PersonFileNames[file]);
+    int anyRead = 0;
+    for (int file = 0; file < PersonFileCount; ++file) anyRead |= PersonFileRead[file] | PersonFileWritten[file];
+    const void* images[PersonFileCount] = {};
+    int left[PersonFileCount] = {}, absent[PersonFileCount] = {};
+    for (int file = 0; file < PersonFileCount; ++file) {
+        const SaveChoice choice = ChooseSave(file, anyRead);
+        if (choice == SaveWrite || choice == SaveCreate) images[file] = GameFileMap[file].Table;
+        // A file created must not replace anything that appears at its path
+        // meanwhile.
+        if (choice == SaveCreate) PersonFileStamp[file].State = StampAbsent;
+        left[file] = choice == SaveLeave;
+        absent[file] = choice == SaveAbsent;
     }
-    if (stopped < PersonFileCount) {
-        ShowStoreNotice(reason == WriteFailed ? WriteFailedText : MissingFileText);
-        if (leftFiles > 0) ShowStoreNotice(leftNotice);
+
+    GameFileSetReport report;
+    const GameFileSetResult result = WritePersonFiles(PersonFolder, images, PersonFileStamp, &report);
+    for (int file = 0; file < PersonFileCount; ++file)
+        if (report.Replaced[file]) PersonFileWritten[file] = 1;
+    if (result != SetWritten) {
+        // The reason first, then what it left on disk.
+        const int stopped = report.Stopped >= 0 && report.Stopped < PersonFileCount ? report.Stopped : 0;
+        int changed[PersonFileCount] = {};
+        changed[stopped] = 1;
+        if (report.Reason == WriteChanged)
+            ShowFileList(ChangedFileText, changed);
+        else
+            ShowStoreNotice(report.Reason == WriteCannotOpen ? MissingFileText : WriteFailedText);
+        if (result == SetNothingChanged)
+            ShowStoreNotice(NothingChangedText);
+        else
+            ShowFileList(ReplacedFilesText, report.Replaced);
         return;
     }
-    ShowStoreNotice(leftFiles > 0 ? leftNotice : SavedText);
+    int anyLeft = 0;
+    for (int file = 0; file < PersonFileCount; ++file) anyLeft |= left[file] | absent[file];
+    if (!anyLeft) {
+        ShowStoreNotice(SavedText);
+        return;
+    }
+    ShowFileList(LeftFilesText, left);
+    ShowFileList(NotCreatedText, absent);
 }
 
 // The surname followed by the given name, cut to the 31 bytes a full-name

@@ -20,14 +20,19 @@ void ResetGameData();
 // six were read, the kinship derivation. PersonFileRead (tables.h) records
 // which files were read; the record of files written by saves starts afresh.
 void LoadPersonFiles();
-// Asks "セーブしますか？"; on Yes writes data00..data05 in order, each
-// replaced whole or not at all. A file is written only when that loses
-// nothing: its table was read at start-up, a save of this run has written it,
-// or nothing is at its path (it is created). Any other file (there, but its
-// table was not read, so the table is blank) is left as it is and named in
-// one message after the save. The first file that cannot be opened
-// ("ファイルがありません") or written ("書き込みに失敗しました") ends the save.
-// "セーブしました" only when all six were written.
+// Asks "セーブしますか？"; on Yes writes data00..data05 as one set: every
+// file written is replaced, or none is. A file is written only when that
+// loses nothing: its table was read at start-up or a save of this run has
+// written it, and it is still the file read or written then (not put back or
+// changed by someone else since). A missing file is created only when no
+// person file was read at start-up (a new folder); otherwise it stays missing
+// and is named, with the advice to put it back and start again. A file that
+// is there but whose table was not read (so the table is blank) is left as it
+// is and named. A failure shows its reason ("ファイルがありません" when a file
+// or its folder refuses, "書き込みに失敗しました" when the data could not be
+// written, or the file that changed), then that nothing was changed, or,
+// when a rename itself failed, which files were replaced. "セーブしました"
+// only when every file was written and none was left.
 void SavePersonFiles();
 // Rebuilds FullNameTable[p] (p in 0..1999; others are ignored) from the
 // surname and given name of p, cut to 31 bytes on a character boundary.

@@ -34,13 +34,13 @@ int Exists(const char* path) {
     return lstat(path, &info) == 0;
 }
 
-// Names in folder that contain ".tmp" (temporary files of saves).
+// Names in folder that end in ".rdtmp" (temporary files of saves).
 std::string TemporaryNames(const char* folder) {
     std::string names;
     DIR* dir = opendir(folder);
     if (!dir) return "<no folder>";
     for (struct dirent* entry = readdir(dir); entry; entry = readdir(dir))
-        if (strstr(entry->d_name, ".tmp")) names += std::string(entry->d_name) + " ";
+        if (strstr(entry->d_name, ".rdtmp")) names += std::string(entry->d_name) + " ";
     closedir(dir);
     return names;
 }
@@ -124,8 +124,8 @@ TEST_F(HostFiles, NamePlantedAtTheTemporaryFileIsNeverWrittenThrough) {
         int hardLink;         // planted as a second name of the file, not a symbolic link
     } cases[] = {
         {"link at the name older versions used", oldNaming, nullptr, 0},
-        {"link at the name tried first", "Data/data04.dat.tmp-AAAAAA", "AAAAAA", 0},
-        {"hard link at the name tried first", "Data/data04.dat.tmp-BBBBBB", "BBBBBB", 1},
+        {"link at the name tried first", "Data/.data04.dat.AAAAAA.rdtmp", "AAAAAA", 0},
+        {"hard link at the name tried first", "Data/.data04.dat.BBBBBB.rdtmp", "BBBBBB", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,10 +142,9 @@ TEST_F(HostFiles, NamePlantedAtTheTemporaryFileIsNeverWrittenThrough) {
         EXPECT_EQ(WriteOk, WriteGameFile("data\\data04.dat", "new", 3));
         EXPECT_EQ("new", Slurp("Data/data04.dat"));
         EXPECT_EQ("precious", Slurp("unrelated.dat"));
-        if (!c.hardLink) {
-            EXPECT_TRUE(IsLink(c.name.c_str()));  // someone else's link: left alone
-            unlink(c.name.c_str());
-        }
+        // Someone else's link, or a second name of someone's file: left alone.
+        EXPECT_TRUE(c.hardLink ? Exists(c.name.c_str()) : IsLink(c.name.c_str()));
+        unlink(c.name.c_str());
         EXPECT_EQ("", TemporaryNames("Data"));
     }
 }
@@ -249,45 +248,52 @@ TEST_F(HostFiles, NamedPipesAndDevicesAreNeitherReadNorWritten) {
     EXPECT_EQ("a", Slurp("Data/new.dat"));
 }
 
-TEST_F(HostFiles, NextSaveRemovesTemporaryFilesOfKilledSaves) {
-    // A process id that no longer runs.
+TEST_F(HostFiles, CleanUpRemovesOnlyUnheldTemporaryFilesOfTheCurrentNaming) {
+    // A process id that no longer runs, for names of the development-era
+    // naming "<file>.tmp<process id>".
     pid_t gone = fork();
     ASSERT_GE(gone, 0);
     if (gone == 0) _exit(0);
     ASSERT_EQ(gone, waitpid(gone, nullptr, 0));
     const std::string dead = std::to_string((long)gone);
-    // Two that still run: a child that waits, and the process that ran us.
-    pid_t waiting = fork();
-    ASSERT_GE(waiting, 0);
-    if (waiting == 0) {
-        pause();
-        _exit(0);
-    }
-    const std::string alive = std::to_string((long)waiting);
-    const std::string parent = std::to_string((long)getppid());
 
+    enum Kind { File, HeldFile, SecondLink, SymbolicLink, Folder };
     struct Case {
         std::string name;
+        Kind kind;
         int ageSeconds;
         int removed;
     } cases[] = {
-        {"data05.dat.tmp" + dead, 0, 1},             // older naming, its process gone
-        {"data05.dat.tmp" + alive, 0, 0},            // older naming, its process still runs
-        {"data05.dat.tmp" + parent, 3600, 1},        // ... but untouched for an hour
-        {"data05.dat.tmp-Ab3dE9", 0, 1},             // current naming, no save holds it
-        {"data05.dat.tmp-LiveSv", 0, 0},             // current naming, a save in progress holds it
-        {"data05.dat.tmp", 3600, 0},                 // not our naming
-        {"data05.dat.tmp-abc", 3600, 0},
-        {"data05.dat.tmp12x", 3600, 0},
-        {"data05.dat.bak", 3600, 0},
-        {"data04.dat.tmp" + dead, 0, 0},             // another file's: its own save clears it
+        {".data05.dat.Ab3dE9.rdtmp", File, 0, 1},         // left by a killed save
+        {".data05.dat.LiveSv.rdtmp", HeldFile, 0, 0},     // a save in progress holds it
+        {".data05.dat.HardLk.rdtmp", SecondLink, 0, 0},   // also known under another name
+        {".data05.dat.SymLnk.rdtmp", SymbolicLink, 0, 0},
+        {".data05.dat.Folder.rdtmp", Folder, 0, 0},
+        {".data05.dat.abc.rdtmp", File, 3600, 0},         // not exactly the naming
+        {".data05.dat.Ab-dE9.rdtmp", File, 3600, 0},
+        {".data05.dat.Ab3dE9.rdtmpx", File, 3600, 0},
+        {"data05.dat.Ab3dE9.rdtmp", File, 3600, 0},
+        {".data04.dat.Ab3dE9.rdtmp", File, 0, 0},         // another file's: its own save clears it
+        {"data05.dat.tmp-backup", File, 3600, 0},         // a user's files, named like older temporaries
+        {"data05.dat.tmp-Ab3dE9", File, 3600, 0},
+        {"data05.dat.tmp20240101", File, 3600, 0},
+        {"data05.dat.tmp0", File, 0, 0},
+        {"data05.dat.tmp1", File, 3600, 0},
+        {"data05.dat.tmp" + dead, File, 3600, 0},
     };
+    Put("mine.dat", "the user's");
     int live = -1;
     for (const Case& c : cases) {
         std::string path = "Data/" + c.name;
-        Put(path.c_str(), std::string(1000, 't'));
+        switch (c.kind) {
+        case File:
+        case HeldFile: Put(path.c_str(), std::string(1000, 't')); break;
+        case SecondLink: ASSERT_EQ(0, link("mine.dat", path.c_str())); break;
+        case SymbolicLink: ASSERT_EQ(0, symlink("../mine.dat", path.c_str())); break;
+        case Folder: ASSERT_EQ(0, mkdir(path.c_str(), 0755)); break;
+        }
         if (c.ageSeconds) SetAge(path.c_str(), c.ageSeconds);
-        if (c.name == "data05.dat.tmp-LiveSv") {
+        if (c.kind == HeldFile) {
             live = open(path.c_str(), O_RDONLY);
             ASSERT_EQ(0, flock(live, LOCK_EX | LOCK_NB));
         }
@@ -296,13 +302,12 @@ TEST_F(HostFiles, NextSaveRemovesTemporaryFilesOfKilledSaves) {
 
     ASSERT_EQ(WriteOk, WriteGameFile("data\\data05.dat", "new", 3));
     EXPECT_EQ("new", Slurp("Data/data05.dat"));
+    EXPECT_EQ("the user's", Slurp("mine.dat"));
     for (const Case& c : cases) {
         std::string path = "Data/" + c.name;
         EXPECT_EQ(!c.removed, Exists(path.c_str())) << c.name;
     }
     close(live);
-    kill(waiting, SIGKILL);
-    waitpid(waiting, nullptr, 0);
 }
 
 }  // namespace

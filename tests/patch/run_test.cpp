@@ -201,8 +201,8 @@ TEST(RosterPatch, MissingFileChangesNothing) {
     }
 }
 
-// A user file that cannot be opened for writing stops the writing there: the
-// files before it are refreshed, it and the later ones keep their contents.
+// A user file that cannot be opened for writing stops the refresh before any
+// file is written: every file keeps its contents.
 TEST(RosterPatch, ReadOnlyUserFileStopsTheWriting) {
     const GameFolder content = FixtureFolder();
     WriteGameFolder("read_only", content);
@@ -213,14 +213,8 @@ TEST(RosterPatch, ReadOnlyUserFileStopsTheWriting) {
 
     EXPECT_EQ(exitCode, 2);
     EXPECT_EQ(ReadWholeFile("read_only.out"),
-              Lines({u8"data data03がありません", u8"data data03に書き込めないため、data03以降のファイルは元のままです",
-                     u8"終了"}));
-    for (int file = 0; file < 3; ++file)
-        EXPECT_EQ(CheckRefreshed(file, content.Defaults[0], content.Defaults[file], content.User[file],
-                                 ReadWholeFile(UserFile("read_only", file))),
-                  "")
-            << "data0" << file;
-    for (int file = 3; file < PersonFileCount; ++file)
+              Lines({u8"data data03がありません", u8"data data03に書き込めないため、何も変更していません", u8"終了"}));
+    for (int file = 0; file < PersonFileCount; ++file)
         EXPECT_TRUE(ReadWholeFile(UserFile("read_only", file)) == content.User[file]) << "data0" << file;
     EXPECT_EQ(Snapshot("read_only").size(), 2u + 2 * PersonFileCount);  // no temporary file left
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "fixture.h"
 #include "platform/host.h"
 
@@ -63,8 +66,9 @@ TEST(UpdateRun, FilesOfTheWrongLengthAreReadUpToTheirTable) {
     }
 }
 
-// A write that fails part way (a full disk) leaves the file as it was, stops
-// the writing and is reported; the exit code says so.
+// A write that fails part way (a full disk) or a file that cannot be replaced
+// leaves every file as it was, before the first rename; a failed rename
+// names the files refreshed. The exit code says so either way.
 TEST(UpdateRun, FailedWriteLeavesTheFileAndStops) {
     GameFolder content;
     for (int file = 0; file < PersonFileCount; ++file) {
@@ -79,8 +83,40 @@ TEST(UpdateRun, FailedWriteLeavesTheFileAndStops) {
     EXPECT_EQ(RunIn("disk_full", &output), PatchWriteStopped);
     SimulateWriteFailures(0);
 
-    EXPECT_EQ(output, Lines({u8"data data00の書き込みに失敗したため、data00以降のファイルは元のままです", u8"終了"}));
+    EXPECT_EQ(output, Lines({u8"data data00の書き込みに失敗したため、何も変更していません", u8"終了"}));
     EXPECT_EQ(Snapshot("disk_full"), before);  // no file changed, no temporary file left
+
+    struct Case {
+        const char* what;
+        SetFault fault;  // at data03
+        std::vector<std::string> lines;
+        int replaced;
+    } cases[] = {
+        {"write fails", SetFaultAtWrite, {u8"data data03の書き込みに失敗したため、何も変更していません"}, 0},
+        {"flush fails", SetFaultAtFlush, {u8"data data03の書き込みに失敗したため、何も変更していません"}, 0},
+        {"rename fails",
+         SetFaultAtRename,
+         {u8"data data03の置き換えに失敗しました", u8"新しくなったファイル： data00 data01 data02",
+          u8"ほかのファイルは元のままです"},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteGameFolder("disk_full", content);
+        SimulateSetFault(3, c.fault);
+        EXPECT_EQ(RunIn("disk_full", &output), PatchWriteStopped);
+        std::string lines;
+        for (const std::string& line : c.lines) lines += line + "\n";
+        EXPECT_EQ(output, lines + Lines({u8"終了"}));
+        const auto after = Snapshot("disk_full");
+        for (int file = 0; file < PersonFileCount; ++file) {
+            char name[32];
+            snprintf(name, sizeof name, "/data/data%02d.dat", file);
+            const bool refreshed = after.at(name) != before.at(name);
+            EXPECT_EQ(refreshed, file < c.replaced) << name;
+        }
+        EXPECT_EQ(after.size(), before.size()) << "no temporary file left";
+    }
 }
 
 }  // namespace

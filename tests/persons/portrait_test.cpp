@@ -2,6 +2,11 @@
 // sheet, driven through scripted frames.
 #include "persons/portrait.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "support/shell_fixture.h"
 
 constexpr uint32_t MarkerColour = MakeColour(200, 0, 200);
@@ -139,4 +144,81 @@ TEST_F(PortraitTest, EveryWayOutReleasesAllPictures) {
     EXPECT_EQ(Pick(MoveTo(65, 25) + "frames 2\nclose\n"), 0);
     EXPECT_EQ(QuitFlag, 1);
     EXPECT_EQ(HeadlessSurfacesInUse(), SurfacesAtStart - graphics);
+}
+
+// An 8-bit run-length coded BMP that claims width x height pixels, every row
+// filled with runs of palette colour 1: a small file for a huge picture.
+static void WriteRunsBmp(const std::string& path, int width, int height, uint32_t colour) {
+    std::vector<uint8_t> file(54 + 256 * 4, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = (uint8_t)(v >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(10, (uint32_t)file.size());
+    put32(14, 40);
+    put32(18, (uint32_t)width);
+    put32(22, (uint32_t)height);
+    file[26] = 1;
+    file[28] = 8;
+    put32(30, 1);  // run-length coded, 8 bits
+    file[54 + 4] = ColourBlue(colour);  // palette entry 1: blue, green, red
+    file[54 + 5] = ColourGreen(colour);
+    file[54 + 6] = ColourRed(colour);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; x += 255) {
+            file.push_back((uint8_t)std::min(255, width - x));
+            file.push_back(1);
+        }
+        file.push_back(0);
+        file.push_back(0);
+    }
+    put32(2, (uint32_t)file.size());
+    WriteBytes(path, file.data(), file.size());
+}
+
+// The peak memory of this process so far, in bytes; -1 where it cannot be told.
+static long long PeakMemory() {
+    FILE* status = fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    long long kilobytes = -1;
+    while (fgets(line, sizeof line, status))
+        if (sscanf(line, "VmHWM: %lld kB", &kilobytes) == 1) break;
+    fclose(status);
+    return kilobytes < 0 ? -1 : kilobytes * 1024;
+}
+
+// 33 portraits of about 270 KB that each claim 8192 x 4096 pixels (128 MB
+// decoded) must not take the memory of the pictures they claim: a portrait
+// larger than the program could ever show is refused like a missing one.
+TEST_F(PortraitTest, PortraitsClaimingHugePicturesAreRefusedAndTakeNoMemory) {
+    const struct {
+        int Width, Height;
+        bool Shown;
+    } sizes[] = {{8192, 4096, false}, {512, 512, true}, {513, 36, false}, {28, 513, false}, {28, 36, true}};
+    std::vector<std::string> refused;
+    for (int k = 0; k < PortraitCount; ++k) {
+        const auto& size = sizes[k < 5 ? k : 0];
+        WriteRunsBmp(PortraitPath(k), size.Width, size.Height, PortraitColour(k));
+        if (!size.Shown) refused.push_back(std::to_string(k) + "ファイルが見つかりません|");
+    }
+    // Lets the peak memory count from here.
+    if (FILE* clear = fopen("/proc/self/clear_refs", "w")) {
+        fputs("5", clear);
+        fclose(clear);
+    }
+
+    EXPECT_EQ(Pick(MoveTo(300, 300) + "frames 2\n" + Key("rbutton")), 0);
+
+    EXPECT_EQ(NewMessages(), refused);
+    EXPECT_EQ(Pixel(CellX(1) + 14, CellY(1) + 18), PortraitColour(1));
+    EXPECT_EQ(Pixel(CellX(4) + 14, CellY(4) + 18), PortraitColour(4));
+    EXPECT_EQ(Pixel(CellX(0) + 14, CellY(0) + 18), ScreenBackground);
+    EXPECT_EQ(Pixel(CellX(2) + 14, CellY(2) + 18), ScreenBackground);
+    EXPECT_EQ(HeadlessSurfacesInUse(), SurfacesAtStart);
+    const long long peak = PeakMemory();
+    if (peak >= 0) {
+        EXPECT_LT(peak, 300LL << 20);
+    }
 }

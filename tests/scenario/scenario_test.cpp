@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,10 +147,13 @@ std::string Boxes() {
 }
 
 const std::string Question = "変更内容を既存のシナリオに反映してもよろしいですか？";
+const std::string NothingChanged = "シナリオのファイルは何も変更していません";
 
 class Scenario : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A file system a test mounted is let go first.
+        umount2("scen/elsewhere", MNT_DETACH);
         ASSERT_EQ(0, system("chmod -R u+w scen 2>/dev/null; rm -rf scen && mkdir -p scen/sdata/sdata1"));
         ASSERT_EQ(0, chdir("scen"));
         HeadlessReset();
@@ -160,6 +164,8 @@ protected:
     }
     void TearDown() override {
         SimulateWriteFailures(0);
+        SimulateSetFault(0, SetFaultNone);
+        umount2("elsewhere", MNT_DETACH);
         ASSERT_EQ(0, chdir(".."));
     }
     void Apply(int answer) {
@@ -354,7 +360,7 @@ TEST_F(Scenario, AFileThatWouldRefuseStopsBeforeAnythingIsWritten) {
 
         Apply(AnswerYes);
 
-        EXPECT_EQ(Question + "|ファイルがありません", Boxes());
+        EXPECT_EQ(Question + "|ファイルがありません|" + NothingChanged, Boxes());
         for (int i = 0; i < 5; ++i) ExpectUntouched(i);
         EXPECT_EQ("sdata00.dat,sdata01.dat,sdata02.dat,sdata03.dat,sdata04.dat", Listing("sdata/sdata1"));
 
@@ -370,14 +376,64 @@ TEST_F(Scenario, AFileThatWouldRefuseStopsBeforeAnythingIsWritten) {
     }
 }
 
-TEST_F(Scenario, AFailedWriteIsReportedAndStopsTheWriting) {
+// Whatever stops the writing, the scenario is all merged or, before the
+// first rename, all as it was; the messages give the reason and then say
+// which. A later application is a clean one.
+TEST_F(Scenario, AFailureAtTheFourthFileLeavesAWholeSet) {
+    struct Case {
+        const char* what;
+        SetFault fault;     // at sdata03
+        int diskFull;       // the older hook instead: sdata00 fills the disk
+        std::string after;  // the messages after the question
+        int replaced;       // files holding the merged tables afterwards
+    } cases[] = {
+        {"write fails", SetFaultAtWrite, 0, "|書き込みに失敗しました|" + NothingChanged, 0},
+        {"flush fails", SetFaultAtFlush, 0, "|書き込みに失敗しました|" + NothingChanged, 0},
+        {"disk full at the first file", SetFaultNone, 1, "|書き込みに失敗しました|" + NothingChanged, 0},
+        {"rename fails", SetFaultAtRename, 0,
+         "|書き込みに失敗しました|途中で失敗したため、新しい内容になったのは次のファイルだけです："
+         "sdata00.dat、sdata01.dat、sdata02.dat",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessReset();
+        WriteScenarioFolder("sdata/sdata1", Original);
+        SimulateSetFault(3, c.fault);
+        SimulateWriteFailures(c.diskFull);
+
+        Apply(AnswerYes);
+
+        EXPECT_EQ(Question + c.after, Boxes());
+        for (int i = c.replaced; i < 5; ++i) ExpectUntouched(i);
+        for (int i = 0; i < c.replaced; ++i)
+            EXPECT_FALSE(Slurp(FilePath("sdata/sdata1", i)) == Image(Original, i)) << FileNames[i] << " merged";
+        EXPECT_EQ("sdata00.dat,sdata01.dat,sdata02.dat,sdata03.dat,sdata04.dat", Listing("sdata/sdata1"));
+    }
+}
+
+// A scenario file that is a link into a folder that takes no new file can
+// still be written in place, but not replaced safely: the set stops before
+// any file is written. A full file system of its own (as root) or a folder
+// without write permission (as an ordinary user) stands for that folder.
+TEST_F(Scenario, AFileLinkedIntoAFolderThatTakesNoNewFileStopsBeforeAnythingIsWritten) {
+    const bool root = geteuid() == 0;
+    ASSERT_EQ(0, mkdir("elsewhere", 0755));
+    if (root && mount("tmpfs", "elsewhere", "tmpfs", 0, "nr_inodes=2") != 0) GTEST_SKIP() << "cannot mount a tmpfs";
     WriteScenarioFolder("sdata/sdata1", Original);
-    SimulateWriteFailures(1);  // sdata00 cannot be written completely
+    WriteFile("elsewhere/sdata03.dat", Buffer(Original, 3), BufferBytes(3));
+    ASSERT_EQ(0, unlink(FilePath("sdata/sdata1", 3).c_str()));
+    ASSERT_EQ(0, symlink("../../elsewhere/sdata03.dat", FilePath("sdata/sdata1", 3).c_str()));
+    if (!root) {
+        ASSERT_EQ(0, chmod("elsewhere", 0555));
+    }
 
     Apply(AnswerYes);
 
-    EXPECT_EQ(Question + "|書き込みに失敗しました", Boxes());
+    if (!root) chmod("elsewhere", 0755);
+    EXPECT_EQ(Question + "|ファイルがありません|" + NothingChanged, Boxes());
     for (int i = 0; i < 5; ++i) ExpectUntouched(i);
+    EXPECT_EQ("sdata03.dat", Listing("elsewhere"));
     EXPECT_EQ("sdata00.dat,sdata01.dat,sdata02.dat,sdata03.dat,sdata04.dat", Listing("sdata/sdata1"));
 }
 

@@ -41,20 +41,21 @@ TEST(IncompleteLoadProgram, SavesKeepTheUnreadFilesAndTheScenarioIsNotTouched) {
     const std::string question = "yesno\tyes\t" + std::string(u8"確認") + "\t" + u8"セーブしますか？";
     const std::string left =
         OkLine(u8"起動時に読み込めなかったファイルは上書きせずに残しました：data03.dat、data04.dat、data05.dat");
+    const std::string notCreated = OkLine(
+        u8"起動時になかったファイルは作りませんでした。バックアップかゲームの初期データから戻して起動し直してください：data02.dat");
     const std::vector<std::string> expected = {
-        OkLine(u8"ファイルがありません"), question, left, question, left,
+        OkLine(u8"ファイルがありません"), question, left, notCreated, question, left, notCreated,
         OkLine(u8"起動時に読み込めなかった人物ファイルがあるため、シナリオに反映できません：data02.dat、data03.dat、"
                u8"data04.dat"),
     };
     EXPECT_EQ(log, expected);
 
-    // data00 and data01 were read and are written back; data02 is created
-    // with the blank names; data03..data05 and the scenario are untouched.
+    // data00 and data01 were read and are written back; data02 stays
+    // missing (a blank file would hide the loss from the next start-up);
+    // data03..data05 and the scenario are untouched.
     EXPECT_EQ(ReadBytes(root + "/data/data00.dat").size(), sizeof PersonTable);
     EXPECT_TRUE(ReadBytes(root + "/data/data01.dat") == files[1]);
-    const std::vector<char> given = ReadBytes(root + "/data/data02.dat");
-    ASSERT_EQ(given.size(), sizeof GivenNameTable);
-    EXPECT_STREQ(&given[7 * NameCellBytes], "－－－－－");
+    EXPECT_TRUE(ReadBytes(root + "/data/data02.dat").empty());
     for (int i = 3; i < 6; ++i) EXPECT_TRUE(ReadBytes(root + DataFile(i)) == files[i]) << GameFiles[i];
     for (int i = 0; i < ScenarioFileCount; ++i)
         EXPECT_TRUE(ReadBytes(root + ScenarioFile(i)) == files[i]) << ScenarioFile(i);

@@ -115,11 +115,16 @@ TEST_F(IncompleteLoadTest, SavesAndApplicationLeaveIntactFilesAlone) {
         if (c.Kind == Restored) WriteDataFile(bad, files[bad]);
 
         // The files left: every later file (none was read), and the faulty
-        // one itself unless nothing is at its path.
-        std::vector<bool> left(6, false);
+        // one itself unless nothing is at its path. A missing file is made
+        // only where no file was read (data00 missing); otherwise it stays
+        // missing and is named, so the next start-up stops at it again.
+        std::vector<bool> left(6, false), absent(6, false);
         for (int n = bad; n < 6; ++n) left[n] = n > bad || c.Kind != Missing;
-        const bool allWritten = FileList(left).empty();
-        const Texts saveMessages = {SaveQuestion, allWritten ? Saved : LeftFiles + FileList(left)};
+        absent[bad] = c.Kind == Missing && bad > 0;
+        Texts saveMessages = {SaveQuestion};
+        if (!FileList(left).empty()) saveMessages.push_back(LeftFiles + FileList(left));
+        if (absent[bad]) saveMessages.push_back(NotCreated + FileList(absent));
+        if (saveMessages.size() == 1) saveMessages.push_back(Saved);
 
         for (int save = 0; save < 2; ++save) {
             SCOPED_TRACE(save == 0 ? "first save" : "second save");
@@ -132,14 +137,16 @@ TEST_F(IncompleteLoadTest, SavesAndApplicationLeaveIntactFilesAlone) {
 
             EXPECT_EQ(ShownMessages(), saveMessages);
             for (int n = 0; n < 6; ++n) {
-                if (!left[n])
+                if (absent[n])
+                    EXPECT_FALSE(std::filesystem::exists(DataFilePath(n))) << "data0" << n << " should stay missing";
+                else if (!left[n])
                     EXPECT_TRUE(ReadDataFile(n) == SnapshotOfFile(n)) << "data0" << n << " should be written";
                 else if (n == bad && c.Kind == Folder)
                     EXPECT_TRUE(IsFolder(DataFilePath(n))) << "data0" << n << " should still be a folder";
                 else
                     EXPECT_TRUE(ReadDataFile(n) == files[n]) << "data0" << n << " should be untouched";
             }
-            EXPECT_EQ(FolderEntryCount("data"), 6) << "no stray files";
+            EXPECT_EQ(FolderEntryCount("data"), absent[bad] ? 5 : 6) << "no stray files";
         }
 
         // シナリオに反映: refused while a table it carries was not read.
@@ -171,7 +178,7 @@ TEST_F(IncompleteLoadTest, SavesAndApplicationLeaveIntactFilesAlone) {
             EXPECT_EQ(memcmp(&surnames[1400 * NameCellBytes], SurnameTable[1400], NameCellBytes), 0);
         }
         for (int n = 0; n < 6; ++n) {
-            if (left[n] && !(n == bad && c.Kind == Folder)) {
+            if (left[n] && !absent[n] && !(n == bad && c.Kind == Folder)) {
                 EXPECT_TRUE(ReadDataFile(n) == files[n]) << "data0" << n << " touched by the application";
             }
         }

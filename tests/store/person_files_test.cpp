@@ -50,34 +50,62 @@ INSTANTIATE_TEST_SUITE_P(EachFile, ReadPersonFilesTest, ::testing::Range(0, Pers
 
 using WritePersonFilesTest = GameFolderTest;
 
-TEST_F(WritePersonFilesTest, SaysWhichFileFailedAndWhy) {
+TEST_F(WritePersonFilesTest, SaysWhichFileFailedAndWhyAndChangesNothing) {
     ImageSet old(0x40), fresh(0x60);
     const void* const images[PersonFileCount] = {fresh.Pointers[0], fresh.Pointers[1], fresh.Pointers[2],
                                                  fresh.Pointers[3], fresh.Pointers[4], fresh.Pointers[5]};
-    WriteResult reason = WriteOk;
+    GameFileSetReport report;
 
     // No folder.
-    EXPECT_EQ(WritePersonFiles("defa", images, &reason), 0);
-    EXPECT_EQ(reason, WriteCannotOpen);
+    EXPECT_EQ(WritePersonFiles("defa", images, nullptr, &report), SetNothingChanged);
+    EXPECT_EQ(report.Stopped, 0);
+    EXPECT_EQ(report.Reason, WriteCannotOpen);
 
-    // A read-only file: the ones before it are written, it and the later ones kept.
+    // A read-only file: no file is written.
     for (int n = 0; n < PersonFileCount; ++n) WriteDataFile(n, old.Data[n]);
     ASSERT_EQ(chmod(DataFilePath(2).c_str(), 0444), 0);
-    EXPECT_EQ(WritePersonFiles("data", images, &reason), 2);
-    EXPECT_EQ(reason, WriteCannotOpen);
-    for (int n = 0; n < PersonFileCount; ++n)
-        EXPECT_TRUE(ReadDataFile(n) == (n < 2 ? fresh.Data[n] : old.Data[n])) << "data0" << n;
+    EXPECT_EQ(WritePersonFiles("data", images, nullptr, &report), SetNothingChanged);
+    EXPECT_EQ(report.Stopped, 2);
+    EXPECT_EQ(report.Reason, WriteCannotOpen);
+    for (int n = 0; n < PersonFileCount; ++n) EXPECT_TRUE(ReadDataFile(n) == old.Data[n]) << "data0" << n;
     ASSERT_EQ(chmod(DataFilePath(2).c_str(), 0644), 0);
 
     // A write that fails half way.
     SimulateWriteFailures(1);
-    EXPECT_EQ(WritePersonFiles("data", images, &reason), 0);
-    EXPECT_EQ(reason, WriteFailed);
-    EXPECT_TRUE(ReadDataFile(0) == fresh.Data[0]);
-    EXPECT_TRUE(ReadDataFile(2) == old.Data[2]);
+    EXPECT_EQ(WritePersonFiles("data", images, nullptr, &report), SetNothingChanged);
+    EXPECT_EQ(report.Stopped, 0);
+    EXPECT_EQ(report.Reason, WriteFailed);
+    EXPECT_TRUE(ReadDataFile(0) == old.Data[0]);
+
+    // A file passed over (null image) keeps its bytes, and the report is in
+    // file numbers: the rename of data04 (the fourth file written) fails.
+    const void* const withoutData02[PersonFileCount] = {fresh.Pointers[0], fresh.Pointers[1], nullptr,
+                                                        fresh.Pointers[3], fresh.Pointers[4], fresh.Pointers[5]};
+    SimulateSetFault(3, SetFaultAtRename);
+    EXPECT_EQ(WritePersonFiles("data", withoutData02, nullptr, &report), SetPartlyWritten);
+    EXPECT_EQ(report.Stopped, 4);
+    const int replaced[PersonFileCount] = {1, 1, 0, 1, 0, 0};
+    for (int n = 0; n < PersonFileCount; ++n) {
+        EXPECT_EQ(report.Replaced[n], replaced[n]) << "data0" << n;
+        EXPECT_TRUE(ReadDataFile(n) == (replaced[n] ? fresh.Data[n] : old.Data[n])) << "data0" << n;
+    }
+
+    // A step between writing and replacing that refuses: nothing changed.
+    for (int n = 0; n < PersonFileCount; ++n) WriteDataFile(n, old.Data[n]);
+    int stepRan = 0;
+    auto refuse = [](const GameFileSetItem*, int count, void* context) {
+        *(int*)context = count;
+        return 0;
+    };
+    EXPECT_EQ(WritePersonFiles("data", images, nullptr, &report, refuse, &stepRan), SetNothingChanged);
+    EXPECT_EQ(stepRan, PersonFileCount);
+    EXPECT_EQ(report.Stopped, PersonFileCount);
+    for (int n = 0; n < PersonFileCount; ++n) EXPECT_TRUE(ReadDataFile(n) == old.Data[n]) << "data0" << n;
+    EXPECT_EQ(FolderEntryCount("data"), PersonFileCount);
 
     // All six.
-    EXPECT_EQ(WritePersonFiles("data", images, nullptr), PersonFileCount);
+    EXPECT_EQ(WritePersonFiles("data", images, nullptr, &report), SetWritten);
+    EXPECT_EQ(report.Stopped, -1);
     for (int n = 0; n < PersonFileCount; ++n) EXPECT_TRUE(ReadDataFile(n) == fresh.Data[n]) << "data0" << n;
     EXPECT_EQ(FolderEntryCount("data"), PersonFileCount);
 }

@@ -478,38 +478,96 @@ void EditEveryTable() {
     for (int n = 0; n < 6; ++n) ((unsigned char*)ImageOfFile(n).Data)[40] ^= 0x5A;
 }
 
-TEST_F(SaveTest, ReadOnlyFileStopsTheSaveBeforeIt) {
-    EditEveryTable();
-    ASSERT_EQ(chmod(DataFilePath(4).c_str(), 0444), 0);
-    HeadlessQueueAnswer(AnswerYes);
+// Whatever stops a save, the files are all new or, before the first rename,
+// all as they were; the messages give the reason and then say which.
+TEST_F(SaveTest, FailureAtTheFourthFileLeavesAWholeSet) {
+    const std::string firstThree = "途中で失敗したため、新しい内容になったのは次のファイルだけです：data00.dat、data01.dat、data02.dat";
+    struct Case {
+        const char* what;
+        SetFault fault;       // at data03
+        int readOnly;         // data03 read-only instead
+        Texts messages;       // after the question
+        int replaced;         // files holding the new tables afterwards
+    } cases[] = {
+        {"write fails", SetFaultAtWrite, 0, {WriteFailedText, NothingChanged}, 0},
+        {"flush fails", SetFaultAtFlush, 0, {WriteFailedText, NothingChanged}, 0},
+        {"read-only file", SetFaultNone, 1, {MissingFile, NothingChanged}, 0},
+        {"rename fails", SetFaultAtRename, 0, {WriteFailedText, firstThree}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int n = 0; n < 6; ++n) WriteDataFile(n, Files[n]);
+        ResetGameData();  // the stamps of the files as they are now
+        EditEveryTable();
+        if (c.readOnly) {
+            ASSERT_EQ(chmod(DataFilePath(3).c_str(), 0444), 0);
+        }
+        SimulateSetFault(3, c.fault);
+        HeadlessReset();
+        HeadlessQueueAnswer(AnswerYes);
 
-    SavePersonFiles();
+        SavePersonFiles();
 
-    chmod(DataFilePath(4).c_str(), 0644);
-    EXPECT_EQ(ShownMessages(), (Texts{SaveQuestion, MissingFile}));
-    for (int n = 0; n < 4; ++n) EXPECT_TRUE(ReadDataFile(n) == SnapshotOfFile(n)) << "data0" << n << " rewritten";
-    for (int n = 4; n < 6; ++n) EXPECT_TRUE(ReadDataFile(n) == Files[n]) << "data0" << n << " untouched";
-    EXPECT_EQ(FolderEntryCount("data"), 6);
+        chmod(DataFilePath(3).c_str(), 0644);
+        Texts expected = {SaveQuestion};
+        expected.insert(expected.end(), c.messages.begin(), c.messages.end());
+        EXPECT_EQ(ShownMessages(), expected);
+        for (int n = 0; n < 6; ++n)
+            EXPECT_TRUE(ReadDataFile(n) == (n < c.replaced ? SnapshotOfFile(n) : Files[n])) << "data0" << n;
+        EXPECT_EQ(FolderEntryCount("data"), 6) << "no temporary file left";
+
+        // The next save goes through.
+        HeadlessReset();
+        HeadlessQueueAnswer(AnswerYes);
+        SavePersonFiles();
+        EXPECT_EQ(ShownMessages(), (Texts{SaveQuestion, Saved}));
+        for (int n = 0; n < 6; ++n) EXPECT_TRUE(ReadDataFile(n) == SnapshotOfFile(n)) << "data0" << n;
+    }
 }
 
-TEST_F(SaveTest, WriteFailureIsReportedAndLeavesNoTornFile) {
-    EditEveryTable();
-    SimulateWriteFailures(1);
-    HeadlessQueueAnswer(AnswerYes);
+// A file that someone else put back or changed after this run read or wrote
+// it is never overwritten: the save names it and changes nothing.
+TEST_F(SaveTest, FileChangedOnDiskSinceItWasReadOrSavedIsKept) {
+    struct Case {
+        const char* what;
+        int afterASave;  // changed after a save of this run, not after the start-up
+        int inPlace;     // rewritten in place instead of a copy put in its place
+    } cases[] = {
+        {"a backup put back after a save", 1, 0},
+        {"a backup put back after the start-up", 0, 0},
+        {"rewritten by another program after a save", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int n = 0; n < 6; ++n) WriteDataFile(n, Files[n]);
+        ResetGameData();
+        HeadlessReset();
+        if (c.afterASave) {
+            HeadlessQueueAnswer(AnswerYes);
+            SavePersonFiles();
+            ASSERT_EQ(ShownMessages(), (Texts{SaveQuestion, Saved}));
+        }
+        std::vector<Bytes> before;
+        for (int n = 0; n < 6; ++n) before.push_back(ReadDataFile(n));
+        Bytes backup = Files[2];
+        backup[0] ^= 0x11;
+        if (c.inPlace) {
+            WriteDataFile(2, backup);
+        } else {
+            WriteDataFile(2, backup, "data/..");
+            ASSERT_EQ(rename("data02.dat", DataFilePath(2).c_str()), 0);
+        }
+        before[2] = backup;
+        EditEveryTable();
+        HeadlessReset();
+        HeadlessQueueAnswer(AnswerYes);
 
-    SavePersonFiles();
+        SavePersonFiles();
 
-    EXPECT_EQ(ShownMessages(), (Texts{SaveQuestion, WriteFailedText}));
-    EXPECT_EQ(std::string(HeadlessMessageBoxAt(1)->Caption), Caption);
-    for (int n = 0; n < 6; ++n) EXPECT_TRUE(ReadDataFile(n) == Files[n]) << "data0" << n;
-    EXPECT_EQ(FolderEntryCount("data"), 6);
-
-    // The next save goes through.
-    HeadlessReset();
-    HeadlessQueueAnswer(AnswerYes);
-    SavePersonFiles();
-    EXPECT_EQ(ShownMessages(), (Texts{SaveQuestion, Saved}));
-    for (int n = 0; n < 6; ++n) EXPECT_TRUE(ReadDataFile(n) == SnapshotOfFile(n)) << "data0" << n;
+        EXPECT_EQ(ShownMessages(), (Texts{SaveQuestion, ChangedFile + "data02.dat", NothingChanged}));
+        for (int n = 0; n < 6; ++n) EXPECT_TRUE(ReadDataFile(n) == before[n]) << "data0" << n;
+        EXPECT_EQ(FolderEntryCount("data"), 6);
+    }
 }
 
 TEST_F(SaveTest, MissingFolderIsReported) {
@@ -519,7 +577,7 @@ TEST_F(SaveTest, MissingFolderIsReported) {
 
     SavePersonFiles();
 
-    EXPECT_EQ(ShownMessages(), (Texts{SaveQuestion, MissingFile}));
+    EXPECT_EQ(ShownMessages(), (Texts{SaveQuestion, MissingFile, NothingChanged}));
     EXPECT_FALSE(std::filesystem::exists("data"));
 }
 
@@ -582,21 +640,30 @@ TEST_F(RandomFilesTest, LoadAndSaveStayInsideTheTables) {
 
         if (round % 4 == 0) {
             // After the first missing person file nothing was read: the files
-            // there are left as they are and named, the missing ones created.
+            // there are left as they are and named; the missing ones are made
+            // only when no file was read, otherwise named and left missing.
             std::vector<Bytes> before;
-            std::string left;
+            std::string left, absent;
             for (int n = 0; n < 6; ++n) {
                 before.push_back(ReadDataFile(n));
-                if (n < firstMissingPersonFile || personFileMissing[n]) continue;
-                left += (left.empty() ? "" : "、") + std::string("data0") + std::to_string(n) + ".dat";
+                const std::string name = std::string("data0") + std::to_string(n) + ".dat";
+                if (n < firstMissingPersonFile) continue;
+                if (!personFileMissing[n])
+                    left += (left.empty() ? "" : "、") + name;
+                else if (firstMissingPersonFile > 0)
+                    absent += (absent.empty() ? "" : "、") + name;
             }
             HeadlessReset();
             HeadlessQueueAnswer(AnswerYes);
             SavePersonFiles();
-            const std::string after = left.empty() ? Saved : LeftFiles + left;
-            EXPECT_EQ(ShownMessages(), (Texts{SaveQuestion, after})) << "round " << round;
+            Texts expected = {SaveQuestion};
+            if (!left.empty()) expected.push_back(LeftFiles + left);
+            if (!absent.empty()) expected.push_back(NotCreated + absent);
+            if (expected.size() == 1) expected.push_back(Saved);
+            EXPECT_EQ(ShownMessages(), expected) << "round " << round;
             for (int n = 0; n < 6; ++n) {
-                const bool written = n < firstMissingPersonFile || personFileMissing[n];
+                const bool written =
+                    n < firstMissingPersonFile || (personFileMissing[n] && firstMissingPersonFile == 0);
                 EXPECT_TRUE(ReadDataFile(n) == (written ? SnapshotOfFile(n) : before[n])) << "data0" << n;
             }
         }

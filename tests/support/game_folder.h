@@ -88,9 +88,11 @@ protected:
         ASSERT_TRUE(std::filesystem::create_directories(std::filesystem::path(name) / "data", error)) << name;
         ASSERT_EQ(chdir(name.c_str()), 0);
         SimulateWriteFailures(0);
+        SimulateSetFault(0, SetFaultNone);
     }
     void TearDown() override {
         SimulateWriteFailures(0);
+        SimulateSetFault(0, SetFaultNone);
         ASSERT_EQ(chdir(HomeFolder), 0);
     }
 

@@ -43,6 +43,7 @@ protected:
     }
     void TearDown() override {
         SimulateWriteFailures(0);
+        SimulateSetFault(0, SetFaultNone);
         SimulateTemporaryName(nullptr);
         chmod("Data/data04.dat", 0644);
         ASSERT_EQ(0, chdir(".."));

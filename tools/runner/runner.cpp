@@ -8,6 +8,8 @@
 //
 //   snapshot FILE.png   the picture in the back buffer now, as PNG
 //   dump NAME FILE      the raw little-endian image of a table (see README)
+//   fault N STEP        the Nth file (1 for the first) of the next set of
+//                       files written fails at STEP: write, flush or rename
 //
 // With --log, every message box shown is written to FILE at the end, one
 // line each, in UTF-8. The exit code is the program's; 2 for a script error
@@ -123,6 +125,24 @@ static void Dump(const char* line, const char* arguments) {
     FailCommand(line, "no such table");
 }
 
+// "N STEP": the next set of files written fails at its Nth file.
+static void Fault(const char* line, const char* arguments) {
+    const char* step;
+    const size_t numberLength = FirstWord(arguments, &step);
+    const SetFault faults[] = {SetFaultAtWrite, SetFaultAtFlush, SetFaultAtRename};
+    const char* const names[] = {"write", "flush", "rename"};
+    int file = 0;
+    for (size_t i = 0; i < numberLength && file >= 0; ++i)
+        file = isdigit((unsigned char)arguments[i]) && file < 1000 ? file * 10 + (arguments[i] - '0') : -1;
+    for (int i = 0; i < 3; ++i) {
+        if (file >= 1 && strcmp(step, names[i]) == 0) {
+            SimulateSetFault(file - 1, faults[i]);
+            return;
+        }
+    }
+    FailCommand(line, "usage: fault N write|flush|rename");
+}
+
 static int RunnerCommand(const char* line) {
     const char* rest;
     const size_t length = FirstWord(line, &rest);
@@ -134,6 +154,10 @@ static int RunnerCommand(const char* line) {
     }
     if (length == 4 && strncmp(line, "dump", 4) == 0) {
         Dump(line, argument);
+        return 1;
+    }
+    if (length == 5 && strncmp(line, "fault", 5) == 0) {
+        Fault(line, argument);
         return 1;
     }
     return 0;
