@@ -48,7 +48,9 @@ void LoadPersonFiles() {
     BlankPersonTables(bytesRead);
     if (failedFile < PersonFileCount) ShowStoreNotice(MissingFileText);
     for (int32_t p = 0; p < PersonCount; ++p) BuildFullName(p);
-    if (failedFile == PersonFileCount) DeriveKinship();
+    // The derivation goes on beside the rest of the start-up; whatever needs
+    // its results waits for it (AwaitKinship).
+    if (failedFile == PersonFileCount) StartKinshipDerivation();
 }
 
 // Whether a save may write person file `file`: only when no data can be
@@ -71,6 +73,8 @@ static void AppendText(char* out, size_t outSize, const char* text) {
 
 void SavePersonFiles() {
     if (PlatformMessageBox(SaveQuestionText, StoreCaption, MessageBoxYesNo) != AnswerYes) return;
+    // The spouse links the derivation makes mutual are saved with the rest.
+    AwaitKinship();
     // A file that may not be written is passed over (a null image).
     const void* images[PersonFileCount];
     for (int file = 0; file < PersonFileCount; ++file)
