@@ -29,8 +29,9 @@ extern char** environ;
 namespace {
 
 // Runs a program to its end with its output thrown away; returns its peak
-// resident memory in KiB, or -1 when it could not be run or failed.
-long RunChild(const std::vector<std::string>& arguments) {
+// resident memory in KiB, or -1 when it could not be run or failed; with
+// cpuMs, also the CPU time it used (user and system, all its threads).
+long RunChild(const std::vector<std::string>& arguments, double* cpuMs = nullptr) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -45,6 +46,9 @@ long RunChild(const std::vector<std::string>& arguments) {
     int status = 0;
     struct rusage usage {};
     if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (cpuMs)
+        *cpuMs = (double)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                 (double)(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     return usage.ru_maxrss;
 }
 
@@ -77,15 +81,21 @@ void RunCase(benchmark::State& state, const std::vector<std::string>& arguments)
         return;
     }
     long peak = 0;
+    double cpu = 0;
     for (auto _ : state) {
-        long kib = RunChild(arguments);
+        double childCpu = 0;
+        long kib = RunChild(arguments, &childCpu);
         if (kib < 0) {
             state.SkipWithError("the child failed");
             return;
         }
         if (kib > peak) peak = kib;
+        cpu += childCpu;
     }
     state.counters["maxrss_mib"] = peak / 1024.0;
+    // The child's own CPU time per run: less disturbed by other load on the
+    // machine than the wall time.
+    state.counters["child_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 // Every file the editor reads at start-up.

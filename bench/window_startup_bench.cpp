@@ -22,8 +22,10 @@ namespace {
 
 // Runs a program to its end with its output thrown away, with extra
 // environment entries; returns its peak resident memory in KiB, or -1 when
-// it could not be run or failed.
-long RunChild(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {}) {
+// it could not be run or failed; with cpuMs, also the CPU time it used (user
+// and system, all its threads).
+long RunChild(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {},
+              double* cpuMs = nullptr) {
     std::vector<char*> argv, envp;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -41,6 +43,9 @@ long RunChild(const std::vector<std::string>& arguments, const std::vector<std::
     int status = 0;
     struct rusage usage {};
     if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (cpuMs)
+        *cpuMs = (double)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                 (double)(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     return usage.ru_maxrss;
 }
 
@@ -64,15 +69,21 @@ void RunCase(benchmark::State& state, const std::vector<std::string>& arguments,
         return;
     }
     long peak = 0;
+    double cpu = 0;
     for (auto _ : state) {
-        long kib = RunChild(arguments, extraEnvironment);
+        double childCpu = 0;
+        long kib = RunChild(arguments, extraEnvironment, &childCpu);
         if (kib < 0) {
             state.SkipWithError("the child failed");
             return;
         }
         if (kib > peak) peak = kib;
+        cpu += childCpu;
     }
     state.counters["maxrss_mib"] = peak / 1024.0;
+    // The child's own CPU time per run: less disturbed by other load on the
+    // machine than the wall time.
+    state.counters["child_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 void PlainReadsOfItsFiles(benchmark::State& state) {

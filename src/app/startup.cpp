@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "app/main_menu.h"
+#include "relations/kinship.h"
 #include "shell/shell.h"
 #include "store/store.h"
 
@@ -10,4 +11,6 @@ void StartUp() {
     ResetGameData();
     LoadCastleFiles();
     MainMenu();
+    // The program ends: a derivation nobody needed is not finished.
+    AbandonKinship();
 }

@@ -10,6 +10,7 @@
 #include "castlemap/castle_map.h"
 #include "persons/pickers.h"
 #include "persons/portrait.h"
+#include "relations/kinship.h"
 #include "shell/draw.h"
 #include "shell/input_text.h"
 #include "shell/shell.h"
@@ -147,6 +148,9 @@ static void RunItem(const PersonItemInfo& item, int32_t personId) {
 void EditPerson() {
     const int32_t personId = CurrentPersonId;
     if (!IsPersonSlot(personId)) return;
+    // The editor changes person rows and its pickers show the kinship: the
+    // start-up derivation must be finished by now.
+    AwaitKinship();
     const int userPerson = IsUserPerson(personId) ? 1 : 0;
     // A user slot opened empty (birth year 0) that leaves with a birth year
     // has come into use: the person list, built before, must be made again

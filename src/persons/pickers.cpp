@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "relations/kinship.h"
 #include "shell/draw.h"
 #include "shell/shell.h"
 
@@ -67,6 +68,7 @@ bool IsPanelPerson(int32_t id) { return id >= 0 && id < PersonRows; }
 int32_t ListParentCandidates(int32_t sex, PersonListEntry* entries) {
     memset(entries, 0, sizeof(PersonListEntry) * PersonListCapacity);
     const int32_t edited = CurrentPersonId;
+    AwaitKinship();
     // Relations are read only for a person row; without one they stay 0.
     const bool editedIsPerson = IsPersonIndex(edited);
     int32_t count = 0;

@@ -1,6 +1,7 @@
 // Host services that are not window-system: game files, console lines, sleep,
-// text conversion. Both programs use this header; rosterpatch uses nothing
-// else of src/platform. Backends: host_posix.cpp and host_win32.cpp.
+// text conversion, worker threads. Both programs use this header; rosterpatch
+// uses nothing else of src/platform. Backends: host_posix.cpp and
+// host_win32.cpp (threads: thread_posix.cpp and thread_win32.cpp).
 //
 // Game paths are the relative Windows-style paths of the game folder, written
 // with backslashes ("data\\data00.dat"). On Linux the separator becomes '/'
@@ -203,3 +204,23 @@ void HostSleep(int milliseconds);
 // large pages where it can: far fewer first touches of fresh memory than with
 // small pages. Only advice; does nothing where the system has no such thing.
 void HostPrepareLargeTable(void* table, size_t bytes);
+
+// ---------------------------------------------------------------- threads
+//
+// A worker thread runs one function to its end; the thread that started it
+// waits for it with HostJoinThread. A few workers at most run at a time.
+// Backends: thread_posix.cpp and thread_win32.cpp.
+
+typedef struct HostThread* HostThreadHandle;
+
+// Starts work(argument) on a new thread. Null when no thread can be started
+// (the system refuses, or every worker slot is taken): the caller then does
+// the work itself.
+HostThreadHandle HostStartThread(void (*work)(void* argument), void* argument);
+// Waits until the thread's work has returned and frees its slot. Whatever the
+// work wrote is then seen by the caller. Does nothing for a null handle.
+void HostJoinThread(HostThreadHandle thread);
+
+// Test hook: while on, HostStartThread starts nothing and returns null (as a
+// system that cannot start a thread would). 0 turns it off.
+void SimulateNoThreads(int on);

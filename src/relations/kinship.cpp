@@ -35,10 +35,21 @@
 // Links are read once into compact tables; a value that is not a person index
 // (negative, 0, or beyond the table) is nobody. Nothing is allocated: all
 // scratch space is static.
+//
+// The start-up runs the derivation on a worker thread (StartKinshipDerivation)
+// so that the first frame does not wait for it. The links are read into the
+// compact tables on the calling thread before the worker starts, so the
+// worker sees them exactly as loaded and no later edit. The worker then
+// writes only these tables and the KinshipMatrix; spouse links made mutual
+// are kept in Spouse and put into the PersonTable by the calling thread when
+// it waits for the worker (AwaitKinship), so the two threads never share a
+// person row.
 #include "relations/kinship.h"
 
+#include <atomic>
 #include <cstring>
 
+#include "platform/host.h"
 #include "tables/tables.h"
 
 namespace {
@@ -244,8 +255,6 @@ int32_t RelatePair(int32_t i, int32_t j) {
     if (si == j || sj == i) {
         Spouse[i] = j;
         Spouse[j] = i;
-        PersonTable[i][SpouseId] = j;
-        PersonTable[j][SpouseId] = i;
         return Form(j, 27, 28);
     }
     if (Parent[si][0] == j || Parent[si][1] == j) return Form(j, 11, 12);
@@ -352,9 +361,16 @@ void CollectCandidates(int32_t i) {
     }
 }
 
+// Set by the calling thread to make a running worker stop early (the matrix
+// is then incomplete and is cleared before it is used again).
+std::atomic<bool> Abandoned;
+
+bool IsAbandoned() { return Abandoned.load(std::memory_order_relaxed); }
+
 void RelateAllPairs() {
     for (int32_t i = 1; i < N; ++i) {
         if (Born[i] <= 0) continue;
+        if (IsAbandoned()) return;
         CollectCandidates(i);
         MarkRowSide(i);
         for (int w = 0; w < Words; ++w) {
@@ -432,11 +448,9 @@ void SpreadSpouseKin(int32_t a) {
     }
 }
 
-}  // namespace
-
-void DeriveKinship() {
-    KinshipMatrixWritten = 1;
-    ReadLinks();
+// Both passes over the links read by ReadLinks; writes the KinshipMatrix and
+// Spouse.
+void DeriveFromLinks() {
     memset(NonZero, 0, sizeof NonZero);
     memset(AncestorMark, 0, sizeof AncestorMark);
     memset(DescentMark, 0, sizeof DescentMark);
@@ -445,6 +459,62 @@ void DeriveKinship() {
     RelateAllPairs();
 
     for (int32_t a = 1; a < N; ++a) {
+        if (IsAbandoned()) return;
         if (Born[a] >= 0 && Spouse[a] != 0) SpreadSpouseKin(a);
     }
+}
+
+void DeriveOnWorker(void*) { DeriveFromLinks(); }
+
+// The spouse links made mutual, into the PersonTable. A link changes only
+// when a pair is made mutual, and then to a person index, so a row whose
+// Spouse differs from its claim on entry is exactly a row that was written.
+void StoreSpouseLinks() {
+    for (int32_t p = 1; p < PersonRows; ++p) {
+        if (Spouse[p] != ClaimedSpouse[p]) PersonTable[p][SpouseId] = Spouse[p];
+    }
+}
+
+// Calling thread only: the worker running (null when the derivation ran on
+// the calling thread), and whether a derivation was started whose spouse
+// links are not yet in the PersonTable.
+HostThreadHandle Worker;
+bool Owed;
+
+}  // namespace
+
+void DeriveKinship() {
+    AbandonKinship();
+    KinshipMatrixWritten = 1;
+    ReadLinks();
+    DeriveFromLinks();
+    StoreSpouseLinks();
+}
+
+void StartKinshipDerivation() {
+    AbandonKinship();
+    KinshipMatrixWritten = 1;
+    ReadLinks();
+    Abandoned.store(false);
+    Owed = true;
+    Worker = HostStartThread(DeriveOnWorker, nullptr);
+    // Without a worker the derivation runs here and now, as it always may.
+    if (!Worker) DeriveFromLinks();
+}
+
+void AwaitKinship() {
+    if (!Owed) return;
+    HostJoinThread(Worker);
+    Worker = nullptr;
+    Owed = false;
+    StoreSpouseLinks();
+}
+
+void AbandonKinship() {
+    if (!Owed) return;
+    Abandoned.store(true);
+    HostJoinThread(Worker);
+    Worker = nullptr;
+    Owed = false;
+    Abandoned.store(false);
 }

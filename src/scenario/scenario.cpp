@@ -7,6 +7,7 @@
 
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "relations/kinship.h"
 #include "store/person_files.h"
 #include "text/text.h"
 
@@ -132,6 +133,8 @@ static void ShowFileList(const char* text, const int* files) {
 }
 
 int MergeIntoScenario() {
+    // The spouse links the derivation makes mutual reach the scenario too.
+    AwaitKinship();
     const int32_t scenario = ScenarioNumber;
     if (scenario < 0 || scenario > LargestScenarioNumber) {
         ShowMessage(MissingFileText);

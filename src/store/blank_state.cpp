@@ -2,6 +2,7 @@
 // start-up load puts the files over.
 #include <cstring>
 
+#include "relations/kinship.h"
 #include "store/store_internal.h"
 #include "tables/person_items.h"
 #include "tables/tables.h"
@@ -124,7 +125,9 @@ void BlankOtherTables() {
     // The kinship matrix is cleared whole, spare rows and columns with the
     // rest, and only when something wrote it: in a new process it is zero
     // pages that nothing has touched yet. (The acquaintance of every pair is
-    // 0 without being stored.)
+    // 0 without being stored.) A derivation of an earlier load still running
+    // is stopped first.
+    AbandonKinship();
     if (KinshipMatrixWritten) {
         memset(KinshipMatrix, 0, sizeof KinshipMatrix);
         KinshipMatrixWritten = 0;

@@ -57,7 +57,9 @@ void LoadPersonFiles() {
     BlankPersonTables(bytesRead);
     if (failedFile < PersonFileCount) ShowStoreNotice(MissingFileText);
     for (int32_t p = 0; p < PersonCount; ++p) BuildFullName(p);
-    if (failedFile == PersonFileCount) DeriveKinship();
+    // The derivation goes on beside the rest of the start-up; whatever needs
+    // its results waits for it (AwaitKinship).
+    if (failedFile == PersonFileCount) StartKinshipDerivation();
 }
 
 // Appends text to the zero-terminated text in out (outSize bytes), whole or
@@ -107,6 +109,8 @@ static SaveChoice ChooseSave(int file, int anyRead) {
 
 void SavePersonFiles() {
     if (PlatformMessageBox(SaveQuestionText, StoreCaption, MessageBoxYesNo) != AnswerYes) return;
+    // The spouse links the derivation makes mutual are saved with the rest.
+    AwaitKinship();
     int anyRead = 0;
     for (int file = 0; file < PersonFileCount; ++file) anyRead |= PersonFileRead[file] | PersonFileWritten[file];
     const void* images[PersonFileCount] = {};

@@ -17,7 +17,9 @@ void ResetGameData();
 // (zeros, dashed names, affinity 50), spare rows and spare elements are left.
 // Stops at the first file that cannot be read, with "ファイルがありません";
 // that table and the later ones stay blank. Then the full names; when all
-// six were read, the kinship derivation. PersonFileRead (tables.h) records
+// six were read, the kinship derivation, started on a worker thread
+// (StartKinshipDerivation: AwaitKinship before reading its results).
+// PersonFileRead (tables.h) records
 // which files were read; the record of files written by saves starts afresh.
 void LoadPersonFiles();
 // Asks "セーブしますか？"; on Yes writes data00..data05 as one set: every

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "relations/kinship.h"
 #include "support/screen_check.h"
 
 namespace {
@@ -129,6 +130,19 @@ TEST_F(PickerTest, ParentCandidatesCarryTheEditedPersonsRelations) {
         for (int i = 0; i < 3; ++i)
             for (int k = 2; k < 5; ++k) EXPECT_EQ(People[i][k], 0) << edited;
     }
+}
+
+// The start-up derivation may still be running when a parent picker opens:
+// the candidates carry its finished results.
+TEST_F(PickerTest, ParentCandidatesWaitForTheStartUpDerivation) {
+    Person(20, 0, 1500);
+    Person(21, 1, 1525);  // Edited's older sister
+    PersonTable[Edited][FatherId] = PersonTable[21][FatherId] = 20;
+    StartKinshipDerivation();
+    ASSERT_EQ(ListParentCandidates(AnySex, People), 2);
+    const int32_t expected[2][5] = {{20, 0, 0, 0, 1}, {21, 0, 0, 0, 4}};
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(People[i][k], expected[i][k]) << i << " " << k;
 }
 
 TEST_F(PickerTest, PickPersonRunsThePersonListOnTheCandidates) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "demo_game.h"
+#include "platform/host.h"
 #include "relations/family_gen.h"
 #include "relations/kinship.h"
 #include "relations/kinship_reference.h"
@@ -333,6 +334,80 @@ TEST(Kinship, SameAsReferenceAtFullScale) {
     crowded.faultPercent = 3;
     FillFamilies(99, crowded);
     ExpectSameAsReference("crowded");
+}
+
+// ---------------------------------------------------------------- beside the start-up
+
+// Entries of KinshipMatrix that differ from ReferenceKinship (the first few
+// are reported).
+int MatrixDifferences(const std::string& what) {
+    int differences = 0;
+    for (int32_t x = 0; x < PersonRows; ++x) {
+        for (int32_t y = 0; y < PersonRows; ++y) {
+            if (KinshipMatrix[x][y] != ReferenceKinship[x][y] && ++differences <= 5)
+                ADD_FAILURE() << what << ": [" << x << "][" << y << "] is " << int{KinshipMatrix[x][y]}
+                              << ", reference " << ReferenceKinship[x][y];
+        }
+    }
+    return differences;
+}
+
+// The derivation the start-up starts and later waits for gives what the
+// direct one gives, with a worker thread or without one and after one was
+// abandoned half-way; it reads the links as they were when it started, and
+// the spouse fields change only when it is waited for.
+TEST(Kinship, StartedAndAwaitedSameAsReference) {
+    const struct {
+        const char* name;
+        bool threads, abandonFirst;
+    } modes[] = {
+        {"worker thread", true, false},
+        {"no worker thread", false, false},
+        {"after an abandoned one", true, true},
+    };
+    const struct {
+        const char* name;
+        void (*fill)();
+    } sets[] = {
+        {"demo game", [] { FillDemoPersons(2); }},
+        {"generated game scale", [] { FillFamilies(3, GameScaleShape); }},
+    };
+    for (const auto& set : sets) {
+        set.fill();
+        memcpy(PersonsOnEntry, PersonTable, sizeof PersonTable);
+        DeriveKinshipReference();
+        memcpy(ReferencePersons, PersonTable, sizeof PersonTable);
+        for (const auto& mode : modes) {
+            const std::string what = std::string(set.name) + ", " + mode.name;
+            memcpy(PersonTable, PersonsOnEntry, sizeof PersonTable);
+            memset(KinshipMatrix, 0, sizeof KinshipMatrix);
+            SimulateNoThreads(!mode.threads);
+            if (mode.abandonFirst) {
+                StartKinshipDerivation();
+                AbandonKinship();
+                memset(KinshipMatrix, 0, sizeof KinshipMatrix);
+            }
+            StartKinshipDerivation();
+            // Edits made after the start, as the editor could make them.
+            for (int32_t p = 1; p < PersonRows; ++p) {
+                PersonTable[p][FatherId] = PersonTable[p][MotherId] = PersonTable[p][AdoptiveParentId] = 0;
+                PersonTable[p][BirthYear] = 1;
+            }
+            int early = 0;
+            for (int32_t p = 0; p < PersonRows; ++p) early += PersonTable[p][SpouseId] != PersonsOnEntry[p][SpouseId];
+            EXPECT_EQ(early, 0) << what << ": spouse fields changed before the wait";
+            AwaitKinship();
+            AwaitKinship();  // nothing is owed any more
+            for (int32_t p = 1; p < PersonRows; ++p) {
+                for (int field : {FatherId, MotherId, AdoptiveParentId, BirthYear})
+                    PersonTable[p][field] = PersonsOnEntry[p][field];
+            }
+            EXPECT_EQ(memcmp(PersonTable, ReferencePersons, sizeof PersonTable), 0) << what << ": spouse fields";
+            EXPECT_EQ(MatrixDifferences(what), 0) << what;
+        }
+        SimulateNoThreads(0);
+        if (HasFailure()) return;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "relations/kinship.h"
 #include "store/store.h"
 #include "support/game_folder.h"
 #include "support/store_messages.h"
@@ -275,6 +276,7 @@ TEST_F(BlankStateTest, KinshipOfAnEarlierStartUpIsCleared) {
     WriteDataFile(0, persons.data(), sizeof PersonTable);
     for (int n = 1; n < 6; ++n) WriteDataFile(n, zeros.data(), ImageOfFile(n).Bytes);
     ResetGameData();
+    AwaitKinship();
     ASSERT_EQ(KinshipMatrix[6][5], 1);  // father
 
     std::remove(DataFilePath(0).c_str());

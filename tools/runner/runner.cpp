@@ -22,6 +22,7 @@
 #include "persons/person_list.h"
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "relations/kinship.h"
 #include "shell/shell.h"
 #include "tables/tables.h"
 
@@ -116,6 +117,8 @@ static void Dump(const char* line, const char* arguments) {
     char file[512];
     TrimmedCopy(path, file, sizeof file);
     if (nameLength == 0 || !file[0]) return FailCommand(line, "usage: dump NAME FILE");
+    // A dump shows the tables as a user would meet them: derived in full.
+    AwaitKinship();
     for (const DumpTable& table : DumpTables) {
         if (strlen(table.Name) == nameLength && strncmp(table.Name, arguments, nameLength) == 0) {
             if (!WriteWhole(file, table)) FailCommand(line, "cannot write the file");
