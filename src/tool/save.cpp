@@ -19,11 +19,25 @@ int WriteChangedFiles() {
         if (written[0]) strcat(written, "、");
         strcat(written, PersonFileNames[file]);
     }
-    WriteResult reason = WriteOk;
-    const int stopped = WritePersonFiles(ToolDataFolder, images, &reason);
-    if (stopped < PersonFileCount) {
-        Say("%s\\%s に%s", ToolDataFolder, PersonFileNames[stopped],
-            reason == WriteFailed ? "書き込む途中で失敗しました" : "書き込めませんでした");
+    GameFileSetReport report;
+    const GameFileSetResult result = WritePersonFiles(ToolDataFolder, images, ToolStamps, &report);
+    if (result != SetWritten) {
+        const int stopped = report.Stopped >= 0 && report.Stopped < PersonFileCount ? report.Stopped : 0;
+        Say("%s\\%s %s", ToolDataFolder, PersonFileNames[stopped],
+            report.Reason == WriteChanged ? "は読み込んだ後に変更されたため、上書きしませんでした"
+            : report.Reason == WriteCannotOpen ? "に書き込めませんでした"
+                                               : "に書き込む途中で失敗しました");
+        if (result == SetNothingChanged) {
+            Say("ファイルは何も変更していません");
+        } else {
+            char replaced[128] = "";
+            for (int file = 0; file < PersonFileCount; ++file) {
+                if (!report.Replaced[file]) continue;
+                if (replaced[0]) strcat(replaced, "、");
+                strcat(replaced, PersonFileNames[file]);
+            }
+            Say("途中で失敗したため、新しい内容になったのは次のファイルだけです: %s", replaced);
+        }
         return ToolWriteFailed;
     }
     Say("書き込みました: %s", written);

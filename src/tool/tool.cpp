@@ -34,6 +34,8 @@ static bool HoldsPersonFiles(const char* folder) {
     return PersonFilePath(path, sizeof path, folder, 0) && GameFileExists(path);
 }
 
+GameFileStamp ToolStamps[PersonFileCount];
+
 int ReadWholeSet(const char* folder, PersonFileSet* set) {
     char inner[260];
     if (!HoldsPersonFiles(folder)) {
@@ -60,7 +62,9 @@ int ReadWholeSet(const char* folder, PersonFileSet* set) {
     void* images[PersonFileCount];
     PersonFileSetImages(set, images);
     size_t bytesRead[PersonFileCount];
-    const int stopped = ReadPersonFiles(folder, images, bytesRead);
+    // What was read into ToolBefore is what an import may replace: its stamps
+    // keep a file changed on disk meanwhile from being overwritten.
+    const int stopped = ReadPersonFiles(folder, images, bytesRead, set == &ToolBefore ? ToolStamps : nullptr);
     for (int file = 0; file < PersonFileCount; ++file) {
         if (file < stopped && bytesRead[file] == PersonFileBytes[file]) continue;
         char path[260];

@@ -42,6 +42,8 @@ void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // returned. A folder that holds a "data" folder with the files (a game
 // folder, a backup) stands for that folder.
 int ReadWholeSet(const char* folder, PersonFileSet* set);
+// What ReadWholeSet found at each person file's path when it read ToolBefore.
+extern GameFileStamp ToolStamps[PersonFileCount];
 
 // Reads the reference and castle tables (the names beside the numbers); a
 // table whose file is missing shows no names.
