@@ -86,6 +86,7 @@ void SavePersonFiles() {
     for (int file = 0; file < stopped; ++file) {
         if (images[file]) {
             PersonFileWritten[file] = 1;
+            RememberPersonTableAsSaved(file);
             continue;
         }
         if (leftFiles++ > 0) AppendText(leftNotice, sizeof leftNotice, LeftFileSeparator);
