@@ -4,7 +4,7 @@
 #include "shell/shell.h"
 
 int ApplicationEntry() {
-    if (!PlatformRegisterWindowClass("ウィンドウクラスネーム", MainWindowProc)) return 1;
+    if (!PlatformRegisterWindowClass("ウィンドウクラスネーム", ProgramWindowProc)) return 1;
     // The client area is exactly the size of the picture, so no edge of it is
     // hidden under the window frame.
     if (!PlatformCreateMainWindow(100, 100, ScreenWidth, ScreenHeight)) return 1;

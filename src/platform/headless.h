@@ -20,8 +20,10 @@
 // Other words are offered to the command hook (see HeadlessSetCommandHook);
 // a line nobody understands is an error reported by HeadlessScriptError.
 //
-// When the script runs out, the window is closed, so every open screen
-// unwinds and the program ends. A message box with no queued answer is
+// When the script runs out, the window is destroyed (as when the system ends
+// the program: there is no close request that the program could refuse), so
+// every open screen unwinds and the program ends. "close" is the close box:
+// the program may ask and stay open, and the script goes on after it. A message box with no queued answer is
 // answered OK (OK boxes) or No (Yes/No boxes); a text dialog with no queued
 // answer is cancelled. Everything shown is recorded.
 //

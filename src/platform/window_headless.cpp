@@ -69,7 +69,7 @@ static struct {
     int StepCount;
     int NextStep;
     int FramesLeft;
-    int ScriptEnded;  // the end of the script has asked for the close
+    int ScriptEnded;  // the end of the script has posted the end of the window
     char ScriptText[ScriptTextLimit];
     int ScriptTextUsed;
     char Error[256];
@@ -106,6 +106,12 @@ static void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 }
 
 static int QueueEmpty() { return Headless.QueueCount == 0 && !Headless.QuitPosted; }
+
+// The end of the script destroys the window the way the system does when it
+// ends a program: not through the close request, which a program may refuse
+// (after asking about unsaved changes), so that every script ends the
+// program. PlatformDispatchMessage handles this message itself.
+constexpr uint32_t ScriptEndMessage = 0x8000;
 
 // ---------------------------------------------------------------- script
 
@@ -341,7 +347,7 @@ static void EndScript() {
     Headless.FramesLeft = 0;
     if (!Headless.ScriptEnded) {
         Headless.ScriptEnded = 1;
-        HeadlessRequestClose();
+        if (Headless.WindowExists) Post(ScriptEndMessage, 0, 0);
     }
 }
 
@@ -377,7 +383,7 @@ static void RunStep(const Step& step) {
 
 // Called whenever the program looks at its queue: while the queue is empty
 // and the current step's frames are used up, run further steps. At the end
-// of the script the window is asked to close.
+// of the script the window is destroyed.
 static void Advance() {
     while (QueueEmpty() && Headless.FramesLeft == 0) {
         if (Headless.NextStep < Headless.StepCount) {
@@ -512,8 +518,8 @@ int PlatformGetMessage(PlatformMessage* message) {
             Headless.FramesLeft = 0;
             continue;
         }
-        // Advance has run out of steps and asked for the close, but the queue
-        // was full; make room for it.
+        // Advance has run out of steps and posted the end, but the queue was
+        // full; make room for it.
         if (Headless.ScriptEnded) {
             Headless.ScriptEnded = 0;
             continue;
@@ -521,21 +527,25 @@ int PlatformGetMessage(PlatformMessage* message) {
     }
 }
 
+// Destroying the window sends the destroy message at once, as the real
+// system does inside its destroy call.
+static void DestroyWindow() {
+    if (!Headless.WindowExists) return;
+    Headless.WindowExists = 0;
+    if (Headless.Procedure) Headless.Procedure(MessageDestroy, 0, 0);
+}
+
 void PlatformDispatchMessage(const PlatformMessage* message) {
     if (!message || !Headless.WindowExists || !Headless.Procedure) return;
     if (message->Message == MessageQuit) return;
+    if (message->Message == ScriptEndMessage) return DestroyWindow();
     Headless.Procedure(message->Message, message->WParam, message->LParam);
 }
 
 intptr_t PlatformDefaultWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     (void)wParam;
     (void)lParam;
-    if (message == MessageClose && Headless.WindowExists) {
-        // Destroying the window sends the destroy message at once, as the
-        // real system does inside its destroy call.
-        Headless.WindowExists = 0;
-        if (Headless.Procedure) Headless.Procedure(MessageDestroy, 0, 0);
-    }
+    if (message == MessageClose) DestroyWindow();
     return 0;
 }
 

@@ -128,7 +128,10 @@ void SavePersonFiles() {
     GameFileSetReport report;
     const GameFileSetResult result = WritePersonFiles(PersonFolder, images, PersonFileStamp, &report);
     for (int file = 0; file < PersonFileCount; ++file)
-        if (report.Replaced[file]) PersonFileWritten[file] = 1;
+        if (report.Replaced[file]) {
+            PersonFileWritten[file] = 1;
+            RememberPersonTableAsSaved(file);
+        }
     if (result != SetWritten) {
         // The reason first, then what it left on disk.
         const int stopped = report.Stopped >= 0 && report.Stopped < PersonFileCount ? report.Stopped : 0;

@@ -36,6 +36,15 @@ void LoadPersonFiles();
 // when a rename itself failed, which files were replaced. "セーブしました"
 // only when every file was written and none was left.
 void SavePersonFiles();
+// Unsaved changes of the six person tables (the tables 保存 writes).
+// RememberPersonTablesAsSaved records the tables as they are now as the
+// state the files hold: StartUp calls it once the start-up load and its own
+// adjustments (mutual spouse links, present castles) are done, so those do
+// not count as the user's changes. Each file a save writes is recorded
+// again. PersonTablesChanged is 1 when any table differs from what was
+// recorded for it (0 before the first record).
+void RememberPersonTablesAsSaved();
+int PersonTablesChanged();
 // Rebuilds FullNameTable[p] (p in 0..1999; others are ignored) from the
 // surname and given name of p, cut to 31 bytes on a character boundary.
 void BuildFullName(int32_t p);

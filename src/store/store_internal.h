@@ -23,3 +23,6 @@ void BlankPersonTables(const size_t covered[PersonFileCount]);
 // The blank state of every other table (the derived kinship matrices, the
 // reference, faction and castle tables), and the label tables.
 void BlankOtherTables();
+
+// Records person table `file` (0..5) as it is now as what its file holds.
+void RememberPersonTableAsSaved(int file);

@@ -643,4 +643,87 @@ TEST_F(JourneyTest, TheListKeepsOrderPageAndViewAcrossVisitsToTheEditor) {
     EXPECT_EQ(Log, std::vector<std::string>());
 }
 
+
+// ---------------------------------------------------------------- closing the window
+
+const std::string CloseQuestion = std::string(u8"確認") + "\t" + u8"保存せずに終了しますか？";
+
+// Closing the window with unsaved changes asks, in whichever screen is open.
+// Yes ends the program without saving; No goes back to the same screen as it
+// was, and once the changes are saved, closing ends at once.
+TEST_F(JourneyTest, ClosingWithUnsavedChangesAsksInEveryScreen) {
+    const int person = 45;
+    ASSERT_NE(PersonTable[person][BaseCommand], 123);
+    const std::string edited = OpenFromList(person) + TypeNumber(CommandItem, 123);
+    // The screen open at the close, and the way from it back to the menu.
+    const struct {
+        const char* Screen;
+        std::string Reach, Leave;
+    } screens[] = {
+        {"person list", edited + Back, Back},
+        {"editor", edited, Back + Back},
+        {"person picker of 父親", edited + FatherItem + "frames 1\n", Back + Back + Back},
+        {"portrait picker", edited + PortraitItem + "frames 1\n", Back + Back + Back},
+        {"castle map", edited + OriginItem + "frames 1\n", Back + Back + Back},
+    };
+    Bytes original[6];
+    for (int f = 0; f < 6; ++f) original[f] = PersonFile(f);
+    // What the script does after the program should have ended: a save.
+    const std::string afterEnd = "answer yes\n" + SaveEntry + "frames 1\n";
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.Screen);
+        // Yes: the program ends there, nothing saved.
+        ASSERT_EQ(Run("frames 1\n" + s.Reach + "answer yes\nclose\n" + afterEnd), 0) << RunnerOutput();
+        EXPECT_EQ(Log, std::vector<std::string>{"yesno\tyes\t" + CloseQuestion});
+        for (int f = 0; f < 6; ++f) EXPECT_TRUE(PersonFile(f) == original[f]) << PersonFileNames[f];
+
+        // No: the same screen goes on (the same picture before and after),
+        // the edit is still there to be saved, and after the save the close
+        // asks nothing.
+        const std::string still = MoveTo(320, 240) + "frames 2\n";
+        ASSERT_EQ(Run("frames 1\n" + s.Reach + still + "snapshot before.png\nanswer no\nclose\n" + still +
+                      "snapshot after.png\n" + s.Leave + "answer yes\n" + SaveEntry + "frames 1\nclose\n" + afterEnd),
+                  0)
+            << RunnerOutput();
+        EXPECT_EQ(Log, (std::vector<std::string>{"yesno\tno\t" + CloseQuestion, SaveAsked, Saved}));
+        EXPECT_FALSE(File("before.png").empty());
+        EXPECT_TRUE(File("before.png") == File("after.png"));
+        EXPECT_EQ(FieldOf(PersonFile(Persons), person, BaseCommand), 123);
+        for (int f = 0; f < 6; ++f) WritePersonFile(f, original[f]);
+    }
+}
+
+// What the start-up itself makes of the files (every person placed at the
+// castle of origin, spouse links made mutual) and an edit undone are not
+// unsaved changes: closing ends at once.
+TEST_F(JourneyTest, ClosingWithoutChangesEndsAtOnce) {
+    // Every frame of the editor makes the person's current abilities and
+    // grades equal to the base ones: saved once that way, the person's row
+    // is what the editor leaves it, and a grade up and back down undoes all.
+    const int person = 45;
+    const Bytes original = PersonFile(Persons);
+    ASSERT_EQ(Run("frames 1\ndump persons started.bin\nclose\nanswer yes\n" + SaveEntry), 0) << RunnerOutput();
+    EXPECT_EQ(Log, std::vector<std::string>()) << "right after the start-up";
+    EXPECT_FALSE(File("started.bin") == original) << "the start-up changed nothing to ask about";
+
+    ASSERT_EQ(Run("frames 1\n" + OpenFromList(person) + Back + Back + "answer yes\n" + SaveEntry + "frames 1\n"), 0);
+    ASSERT_EQ(Log, (std::vector<std::string>{SaveAsked, Saved}));
+    const int32_t grade = FieldOf(PersonFile(Persons), person, BaseInfantryGrade);
+    const struct {
+        const char* Name;
+        std::string Script;
+    } cases[] = {
+        {"at the menu after a save", ""},
+        {"in the list", EditEntry + "frames 1\n"},
+        {"after a grade up and back down", OpenFromList(person) + InfantryItem + Click(115, 45, "rbutton")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(Run("frames 1\n" + c.Script + "dump persons edited.bin\nclose\nanswer yes\n" + SaveEntry), 0)
+            << RunnerOutput();
+        EXPECT_EQ(Log, std::vector<std::string>());
+        EXPECT_EQ(FieldOf(File("edited.bin"), person, BaseInfantryGrade), grade);
+    }
+}
+
 }  // namespace

@@ -60,8 +60,9 @@ TEST_F(Scripts, MissingScriptFileIsAnError) {
 // frame, polls, draws, presents, acts and sleeps.
 struct Program {
     static int MouseX, MouseY, Destroyed;
+    static int RefuseClose, CloseRequests;  // a program that asks before closing and is told No
 };
-int Program::MouseX, Program::MouseY, Program::Destroyed;
+int Program::MouseX, Program::MouseY, Program::Destroyed, Program::RefuseClose, Program::CloseRequests;
 
 intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
@@ -73,6 +74,10 @@ intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         ++Program::Destroyed;
         PlatformPostQuitMessage(0);
         return 0;
+    case MessageClose:
+        ++Program::CloseRequests;
+        if (Program::RefuseClose) return 0;
+        break;
     }
     return PlatformDefaultWindowProc(message, wParam, lParam);
 }
@@ -100,7 +105,7 @@ int HookAtFrame(const char* line) {
 }
 
 int RunProgram() {
-    Program::MouseX = Program::MouseY = Program::Destroyed = 0;
+    Program::MouseX = Program::MouseY = Program::Destroyed = Program::CloseRequests = 0;
     if (!PlatformRegisterWindowClass("ウィンドウクラスネーム", WindowProc)) return 0;
     if (!PlatformCreateMainWindow(100, 100, 640, 480)) return 0;
     PlatformShowMainWindow();
@@ -233,6 +238,19 @@ TEST_F(ScreenLoop, EveryScriptEndsTheProgram) {
         EXPECT_EQ(Program::Destroyed, 1);
         EXPECT_STREQ(HeadlessScriptError(), c.Error);
     }
+}
+
+// "close" is the close box, which a program may refuse: the script goes on.
+// The end of the script destroys the window without asking, so even such a
+// program ends.
+TEST_F(ScreenLoop, TheEndOfTheScriptEndsAProgramThatRefusesToClose) {
+    Program::RefuseClose = 1;
+    ASSERT_EQ(HeadlessSetScript("frames 2\nclose\nframes 3\nclose\nframes 1"), 1);
+    EXPECT_EQ(RunProgram(), 0);
+    Program::RefuseClose = 0;
+    EXPECT_EQ(HeadlessFrameCount(), 6);
+    EXPECT_EQ(Program::CloseRequests, 2);
+    EXPECT_EQ(Program::Destroyed, 1);
 }
 
 TEST_F(ScreenLoop, WaitingForAMessageNeverBlocksForever) {
