@@ -502,12 +502,17 @@ void StartKinshipDerivation() {
     if (!Worker) DeriveFromLinks();
 }
 
+static void (*SettledHook)() = nullptr;
+
+void SetKinshipSettledHook(void (*hook)()) { SettledHook = hook; }
+
 void AwaitKinship() {
     if (!Owed) return;
     HostJoinThread(Worker);
     Worker = nullptr;
     Owed = false;
     StoreSpouseLinks();
+    if (SettledHook) SettledHook();
 }
 
 void AbandonKinship() {

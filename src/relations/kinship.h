@@ -25,3 +25,9 @@ void AwaitKinship();
 // For the end of the program and a new start-up load. Does nothing when
 // nothing is owed.
 void AbandonKinship();
+
+// A function AwaitKinship calls right after it has put the derivation's
+// spouse links into the PersonTable (null: none). A caller that keeps a
+// picture of the tables as loaded takes it again there, since those links
+// belong to the load, not to the user's edits.
+void SetKinshipSettledHook(void (*hook)());

@@ -9,19 +9,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "relations/kinship.h"
 #include "store/person_files.h"
 #include "store/store.h"
 #include "store/store_internal.h"
 #include "tables/tables.h"
 
 namespace {
-
-// The six tables that 保存 writes, in file order.
-const void* PersonTableImage(int file) {
-    const void* const images[PersonFileCount] = {PersonTable,      SurnameTable,    GivenNameTable,
-                                                 PersonSkillTable, PersonItemTable, AffinityMatrix};
-    return images[file];
-}
 
 struct Fingerprint {
     uint64_t Hash;
@@ -64,12 +58,19 @@ uint64_t HashTable(const void* table, size_t bytes) {
     return hash;
 }
 
-uint64_t HashPersonTable(int file) { return HashTable(PersonTableImage(file), PersonFileBytes[file]); }
+uint64_t HashPersonTable(int file) { return HashTable(GameFileMap[file].Table, GameFileMap[file].Bytes); }
 
 }  // namespace
 
+// The spouse links a derivation still running at start-up puts into the
+// PersonTable later are part of the load: the PersonTable's picture is taken
+// again once they are in (before any edit, since everything that edits
+// persons waits for the derivation first).
+static void RememberPersonTableWithSpouseLinks() { RememberPersonTableAsSaved(0); }
+
 void RememberPersonTablesAsSaved() {
     for (int file = 0; file < PersonFileCount; ++file) RememberPersonTableAsSaved(file);
+    SetKinshipSettledHook(RememberPersonTableWithSpouseLinks);
 }
 
 void RememberPersonTableAsSaved(int file) {
