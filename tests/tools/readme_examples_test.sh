@@ -1,5 +1,6 @@
 #!/bin/bash
-# Runs the examples of README.md and tools/runner/README.md on the demo game.
+# Runs the examples of README.md, tools/runner/README.md and the user guide
+# docs/README.ja.md on the demo game.
 # An example is the indented block after a line "<!-- example: NAME -->": it
 # is written to NAME in the game folder, where scripts (*.txt) wait for the
 # runner and commands (*.sh) are run with bash, the runner's folder first on
@@ -7,12 +8,16 @@
 # stops working, a marked example that goes missing, or a new one without a
 # check here fails the test.
 #
-#   readme_examples_test.sh REPOSITORY RUNNER DEMO-GEN WORK-FOLDER
+# The guide shows the Windows command lines: each PROGRAM given is on the PATH
+# under its own name and as NAME.exe.
+#
+#   readme_examples_test.sh REPOSITORY RUNNER DEMO-GEN WORK-FOLDER [PROGRAM...]
 set -u
 repo=$(realpath "$1")
 runner=$(realpath "$2")
 generator=$(realpath "$3")
 work=$(realpath -m "$4")
+shift 4
 
 failures=0
 fail() {
@@ -20,12 +25,13 @@ fail() {
     failures=$((failures + 1))
 }
 
-readmes=("$repo/README.md" "$repo/tools/runner/README.md")
+readmes=("$repo/README.md" "$repo/tools/runner/README.md" "$repo/docs/README.ja.md")
 # Every example, and the README it must be found in.
 declare -A home=(
     [after-save.txt]=README.md [after-save.sh]=README.md
     [boxes.txt]=tools/runner/README.md [save.txt]=tools/runner/README.md [save.sh]=tools/runner/README.md
     [list.txt]=tools/runner/README.md [list.sh]=tools/runner/README.md
+    [guide-version.cmd]=docs/README.ja.md [guide-patch-help.cmd]=docs/README.ja.md
 )
 
 # The names of the examples marked in a README.
@@ -69,7 +75,12 @@ mkdir -p "$work"
 game="$work/game"
 "$generator" "$game" 1 >/dev/null || { echo "FAILED: the demo game could not be written"; exit 1; }
 cd "$game" || exit 1
-PATH="$(dirname "$runner"):$PATH"
+mkdir -p "$work/bin"
+for program in "$@"; do
+    ln -sf "$(realpath "$program")" "$work/bin/$(basename "$program")"
+    ln -sf "$(realpath "$program")" "$work/bin/$(basename "$program").exe"
+done
+PATH="$work/bin:$(dirname "$runner"):$PATH"
 export PATH
 
 # The example log is what the runs must write, so it is kept aside.
@@ -124,6 +135,22 @@ awk '{ for (i = 1; i <= NF; ++i) n[++count] = $i }
         exit bad
     }' list.sh.out ||
     { fail "list.sh: not the open list's state and its first twenty persons:"; sed 's/^/  /' list.sh.out; }
+
+# The guide: the version it is written for is the programs' own, and the
+# usage of rosterpatch changes nothing.
+guide_version=$(sed -n '1s/.*（版 \([0-9.]*\)）$/\1/p' "$repo/docs/README.ja.md")
+[ -n "$guide_version" ] || fail "docs/README.ja.md: no version in its title"
+run guide-version.cmd
+while read -r line; do
+    [ "${line#* }" = "$guide_version" ] ||
+        fail "guide-version.cmd: \"$line\" is not the guide's version $guide_version"
+done <guide-version.cmd.out
+[ -s guide-version.cmd.out ] || fail "guide-version.cmd printed nothing"
+sum_before=$(cat data/*.dat defa/*.dat | md5sum)
+run guide-patch-help.cmd
+head -n 1 guide-patch-help.cmd.out | grep -q '^使い方：rosterpatch' ||
+    { fail "guide-patch-help.cmd: no usage:"; sed 's/^/  /' guide-patch-help.cmd.out; }
+[ "$(cat data/*.dat defa/*.dat | md5sum)" = "$sum_before" ] || fail "guide-patch-help.cmd changed the person files"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
