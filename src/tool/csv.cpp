@@ -32,7 +32,11 @@ void CsvCell(CsvWriter* out, const char* text, size_t byteCount, bool firstInRec
     char converted[3 * CsvCellTextBytes / 2 + 4];
     const char* cell = text;
     size_t length = byteCount;
-    if (!out->Cp932) {
+    // Bytes below 0x80 are the same characters in both encodings, so the
+    // numbers that make up most cells are written as they are.
+    bool ascii = true;
+    for (size_t i = 0; i < byteCount && ascii; ++i) ascii = (unsigned char)text[i] < 0x80;
+    if (!out->Cp932 && !ascii) {
         if (byteCount > CsvCellTextBytes) byteCount = CsvCellTextBytes;
         length = Cp932ToUtf8(text, byteCount, converted, sizeof converted);
         cell = converted;

@@ -18,8 +18,9 @@ struct CsvWriter {
 constexpr size_t CsvCellTextBytes = 128;
 
 void CsvBegin(CsvWriter* out, char* buffer, size_t capacity, bool cp932);
-// Adds one cell of CP932 text (at most CsvCellTextBytes bytes are taken) (byteCount bytes), after a comma unless it is
-// the first cell of its record.
+// Adds one cell of CP932 text of byteCount bytes, after a comma unless it is
+// the first cell of its record. Text converted to UTF-8 is cut to its first
+// CsvCellTextBytes bytes (names and labels are far shorter).
 void CsvCell(CsvWriter* out, const char* text, size_t byteCount, bool firstInRecord);
 void CsvNumber(CsvWriter* out, long value, bool firstInRecord);
 void CsvEndRecord(CsvWriter* out);
