@@ -8,6 +8,8 @@
 #   - rosterpatch.exe writes the same files and prints the same lines as the
 #     Linux rosterpatch, with all files present and with one missing; the
 #     console programs print the same --version line and change nothing;
+#   - rostertool.exe imports a table exported by the Linux rostertool (UTF-8
+#     and Shift-JIS) into the same files, with the same lines;
 #   - the window backend (window-smoke.exe): client area, boxes, lines, text,
 #     transparent pictures on the screen; message box and text dialog texts in
 #     both directions; exit code 0 after a close;
@@ -25,7 +27,7 @@
 # meet the 32-bit system DLLs as on 32-bit Windows; 64-bit ones with wine64.
 # Needs: wine64, for 32-bit programs wine32:i386, Xvfb, xdotool, imagemagick
 # (tools/install-deps.sh with ROSTER_WINDOWS=1) and the Linux programs
-# rosterpatch, rosterdemo-gen and rosterdesk-script (built here in
+# rosterpatch, rostertool, rosterdemo-gen and rosterdesk-script (built here in
 # build/default when missing).
 # Everything runs in a temporary folder with a fresh Wine prefix and its own
 # X server; what it starts is stopped again at the end.
@@ -77,7 +79,7 @@ echo "wine-check: $arch programs from $programs, check programs from $build, in 
 # The Linux build to compare with: ROSTER_LINUX_BUILD, by default the one
 # tools/run-tests.sh makes.
 linux_build=${ROSTER_LINUX_BUILD:-build/default}
-linux_programs=(rosterdemo-gen rosterpatch rosterdesk-script)
+linux_programs=(rosterdemo-gen rosterpatch rostertool rosterdesk-script)
 linux_program() { find "$root/$linux_build" -name "$1" -type f -perm -u+x 2>/dev/null | head -n 1; }
 for program in "${linux_programs[@]}"; do
   if [ -z "$(linux_program "$program")" ]; then
@@ -227,6 +229,46 @@ for program in rosterpatch rostertool; do
     cmp -s <(cd "$work/version" && "$linux_exe" --version) <(tr -d '\r' <"$work/version.out")
   check "$program --version: no file changed" diff -r -q "$work/demo" "$work/version"
 done
+
+# ---------------------------------------------------------------- rostertool
+
+# A table exported by the Linux program and edited as a spreadsheet would
+# (ten 武勇 cells changed), in UTF-8 with its byte-order mark and in
+# Shift-JIS: the Windows program imports it into the same files as the Linux
+# program, prints the same lines in CP932, and a dry run changes nothing.
+rostertool_exe=$(find "$root/$programs" -name rostertool.exe -type f 2>/dev/null | head -n 1)
+linux_tool=$(linux_program rostertool)
+if [ -n "$rostertool_exe" ] && [ -n "$linux_tool" ]; then
+  for encoding in utf8 cp932; do
+    option=; [ "$encoding" = utf8 ] || option=--cp932
+    rm -rf "$work/tool-before" "$work/tool-linux" "$work/tool-windows"
+    cp -r "$work/demo" "$work/tool-before"
+    (cd "$work/tool-before" && "$linux_tool" export "$work/tool-$encoding.csv" $option >/dev/null)
+    awk -F, -v OFS=, 'NR >= 2 && NR <= 11 { $5 = 99 } { print }' "$work/tool-$encoding.csv" >"$work/tool-before/edited.csv"
+    cp -r "$work/tool-before" "$work/tool-linux"
+    cp -r "$work/tool-before" "$work/tool-windows"
+    set +e
+    (cd "$work/tool-windows" && run_wine "$rostertool_exe" import edited.csv --dry-run >/dev/null 2>&1)
+    dry_code=$?
+    set -e
+    check "rostertool import --dry-run ($encoding): exit code 0, no file changed" \
+      bash -c "[ $dry_code = 0 ] && diff -r -q '$work/tool-before' '$work/tool-windows'"
+    set +e
+    (cd "$work/tool-linux" && timeout 60 "$linux_tool" import edited.csv >"$work/tool-linux.out")
+    linux_code=$?
+    (cd "$work/tool-windows" && run_wine "$rostertool_exe" import edited.csv >"$work/tool-windows.out" 2>/dev/null)
+    windows_code=$?
+    set -e
+    check "rostertool import ($encoding): exit code $windows_code as on Linux ($linux_code)" \
+      [ "$linux_code" = "$windows_code" ]
+    check "rostertool import ($encoding): same person files as on Linux" \
+      diff -r -q "$work/tool-linux/data" "$work/tool-windows/data"
+    check "rostertool import ($encoding): the edit reached data00.dat" \
+      bash -c "! cmp -s '$work/tool-before/data/data00.dat' '$work/tool-windows/data/data00.dat'"
+    check "rostertool import ($encoding): same lines as on Linux, in CP932" \
+      cmp -s "$work/tool-linux.out" <(iconv -f CP932 -t UTF-8 "$work/tool-windows.out" | tr -d '\r')
+  done
+fi
 
 # ---------------------------------------------------------------- wine-run.sh
 
