@@ -26,9 +26,11 @@
 #include "soft_surface.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include <iconv.h>
 #include <limits.h>
 #include <png.h>
@@ -55,12 +57,27 @@ constexpr uint32_t White = MakeColour(255, 255, 255);
 // Bitmap words are little-endian and are read as host words.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a little-endian host");
 
+// A face file opened once for every font made from it, each font with a size
+// of its own. FreeType reads the file through pread into memory of its own:
+// a mapped file would bring in tens of pages around every glyph it reads,
+// and a face opened once per font would read its tables once per font.
+struct FaceFile {
+    int Users;       // fonts made from it; 0 = free
+    int Index;       // the face's index in the file
+    int Descriptor;  // -1 once FreeType has closed it
+    FT_StreamRec Stream;
+    FT_Face Face;
+    char Path[PATH_MAX];
+};
+
 struct PlatformFont {
     int InUse;
     int Generation;  // tells cached glyphs of a released font from its successor
     int Height;      // cell height in pixels
     int Ascent;      // pixels from the top of the cell to the baseline
-    FT_Face Face;
+    FT_Face Face;    // the face of Faces[FaceSlot], shared
+    FT_Size Size;    // this font's size of it
+    int FaceSlot;
 };
 
 struct Glyph {
@@ -78,6 +95,7 @@ struct Glyph {
 static struct {
     PlatformSurface Surfaces[SurfaceLimit];
     PlatformFont Fonts[FontLimit];
+    FaceFile Faces[FontLimit];
     Glyph Glyphs[GlyphCacheSize];
     FT_Library FreeType;
     int FreeTypeReady;
@@ -622,6 +640,74 @@ static int FindFontFile(const char* family, int quick, char* file, size_t fileSi
     return accepted;
 }
 
+// FreeType's reads of a face file: count bytes from offset, or with count 0
+// a seek (0 when it is inside the file).
+static unsigned long ReadFaceFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                                  unsigned long count) {
+    if (count == 0) return offset <= stream->size ? 0 : 1;
+    const int descriptor = (int)stream->descriptor.value;
+    unsigned long done = 0;
+    while (done < count) {
+        ssize_t got = pread(descriptor, buffer + done, count - done, (off_t)(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += (unsigned long)got;
+    }
+    return done;
+}
+
+static void CloseFaceFile(FT_Stream stream) {
+    FaceFile* file = (FaceFile*)stream->pathname.pointer;
+    close(file->Descriptor);
+    file->Descriptor = -1;
+}
+
+// The face at index in a file, opened when no font uses it yet; the slot in
+// Faces, or -1.
+static int OpenFaceFile(const char* path, int index) {
+    int unused = -1;
+    for (int slot = 0; slot < FontLimit; ++slot) {
+        FaceFile& f = Soft.Faces[slot];
+        if (f.Users > 0 && f.Index == index && strcmp(f.Path, path) == 0) return slot;
+        if (f.Users == 0 && unused < 0) unused = slot;
+    }
+    if (unused < 0 || strlen(path) >= sizeof Soft.Faces[unused].Path) return -1;
+    FaceFile& f = Soft.Faces[unused];
+    f.Descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    if (f.Descriptor < 0) return -1;
+    struct stat info;
+    if (fstat(f.Descriptor, &info) != 0 || info.st_size <= 0 || (unsigned long long)info.st_size > ULONG_MAX) {
+        close(f.Descriptor);
+        return -1;
+    }
+    memset(&f.Stream, 0, sizeof f.Stream);
+    f.Stream.size = (unsigned long)info.st_size;
+    f.Stream.descriptor.value = f.Descriptor;
+    f.Stream.pathname.pointer = &f;
+    f.Stream.read = ReadFaceFile;
+    f.Stream.close = CloseFaceFile;
+    FT_Open_Args args = {};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &f.Stream;
+    // FreeType closes the stream when the face goes, and when it cannot open it.
+    if (FT_Open_Face(Soft.FreeType, &args, index, &f.Face) != 0) {
+        if (f.Descriptor >= 0) close(f.Descriptor);
+        f.Descriptor = -1;
+        return -1;
+    }
+    f.Index = index;
+    strcpy(f.Path, path);
+    return unused;
+}
+
+static void ReleaseFaceFile(int slot) {
+    FaceFile& f = Soft.Faces[slot];
+    if (f.Users > 0 && --f.Users == 0) {
+        FT_Done_Face(f.Face);
+        f.Face = nullptr;
+    }
+}
+
 FontHandle PlatformCreateFont(const char* faceName, int height) {
     if (height < 0) height = -height;
     if (height == 0) height = 16;
@@ -653,10 +739,18 @@ FontHandle PlatformCreateFont(const char* faceName, int height) {
                 FindFontFile(nullptr, quick, file, sizeof file, &index);
     if (!found) return nullptr;
 
-    FT_Face ftFace;
-    if (FT_New_Face(Soft.FreeType, file, index, &ftFace) != 0) return nullptr;
-    if (FT_Set_Pixel_Sizes(ftFace, 0, (FT_UInt)height) != 0) {
-        FT_Done_Face(ftFace);
+    const int faceSlot = OpenFaceFile(file, index);
+    if (faceSlot < 0) return nullptr;
+    ++Soft.Faces[faceSlot].Users;
+    FT_Face ftFace = Soft.Faces[faceSlot].Face;
+    FT_Size size;
+    if (FT_New_Size(ftFace, &size) != 0) {
+        ReleaseFaceFile(faceSlot);
+        return nullptr;
+    }
+    if (FT_Activate_Size(size) != 0 || FT_Set_Pixel_Sizes(ftFace, 0, (FT_UInt)height) != 0) {
+        FT_Done_Size(size);
+        ReleaseFaceFile(faceSlot);
         return nullptr;
     }
     int ascent;
@@ -671,13 +765,17 @@ FontHandle PlatformCreateFont(const char* faceName, int height) {
     font->Height = height;
     font->Ascent = ascent;
     font->Face = ftFace;
+    font->Size = size;
+    font->FaceSlot = faceSlot;
     return font;
 }
 
 void PlatformReleaseFont(FontHandle font) {
     if (!font || !font->InUse) return;
-    FT_Done_Face(font->Face);
+    FT_Done_Size(font->Size);
+    ReleaseFaceFile(font->FaceSlot);
     font->Face = nullptr;
+    font->Size = nullptr;
     font->InUse = 0;
     // Surfaces that still select it fall back to drawing no text.
     for (PlatformSurface& s : Soft.Surfaces)
@@ -702,6 +800,8 @@ static const Glyph* GlyphFor(PlatformFont* font, uint32_t cp) {
     g.Generation = font->Generation;
     g.Codepoint = cp;
     g.Left = g.Top = g.Width = g.Height = 0;
+    // The face is shared: glyphs come in the size that is active on it.
+    if (font->Face->size != font->Size && FT_Activate_Size(font->Size) != 0) return &g;
     FT_UInt index = FT_Get_Char_Index(font->Face, cp);
     if (index == 0 || FT_Load_Glyph(font->Face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return &g;
     FT_GlyphSlot slotData = font->Face->glyph;

@@ -4,6 +4,7 @@
 #include <limits.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,45 @@ TEST(Fonts, SmallFontHasItsOwnCell) {
     EXPECT_EQ(bottom, 9);
     PlatformReleaseSurface(s);
     PlatformReleaseFont(small);
+}
+
+// Fonts of one face share it, each with a size of its own: text drawn in
+// turns with a large and a small font, and with the small one after the
+// large one is gone, is what each font draws when it is the only one.
+TEST(Fonts, FontsOfOneFaceDrawAsEachDoesAlone) {
+    const char* texts[] = {"表示ABC", "人物編集", "ｱｲｳ12"};
+    const int heights[] = {14, 10};
+    // pictures[h][t]: text t in font h, drawn with no other font made.
+    std::vector<uint32_t> alone[2][3];
+    const auto draw = [](FontHandle font, const char* text, std::vector<uint32_t>* pixels) {
+        SurfaceHandle s = PlatformCreateSurface(80, 16);
+        PlatformSelectFont(s, font);
+        PlatformTextOut(s, 0, 0, text, (int)strlen(text));
+        pixels->clear();
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 80; ++x) pixels->push_back(HeadlessReadPixel(s, x, y));
+        PlatformReleaseSurface(s);
+    };
+    for (int h = 0; h < 2; ++h) {
+        FontHandle font = PlatformCreateFont("ＭＳ ゴシック", heights[h]);
+        ASSERT_NE(font, nullptr);
+        for (int t = 0; t < 3; ++t) draw(font, texts[t], &alone[h][t]);
+        PlatformReleaseFont(font);
+    }
+    FontHandle fonts[2] = {PlatformCreateFont("ＭＳ ゴシック", 14), PlatformCreateFont("ＭＳ ゴシック", 10)};
+    ASSERT_NE(fonts[0], nullptr);
+    ASSERT_NE(fonts[1], nullptr);
+    std::vector<uint32_t> drawn;
+    for (int t = 0; t < 2; ++t)
+        for (int h = 0; h < 2; ++h) {
+            SCOPED_TRACE(testing::Message() << texts[t] << " at " << heights[h]);
+            draw(fonts[h], texts[t], &drawn);
+            EXPECT_TRUE(drawn == alone[h][t]);
+        }
+    PlatformReleaseFont(fonts[0]);
+    draw(fonts[1], texts[2], &drawn);
+    EXPECT_TRUE(drawn == alone[1][2]) << "the small font after the large one is gone";
+    PlatformReleaseFont(fonts[1]);
 }
 
 }  // namespace
