@@ -128,7 +128,7 @@ double PeakMegabytes() {
     while (fgets(line, sizeof line, status))
         if (sscanf(line, "VmHWM: %lld kB", &kilobytes) == 1) break;
     fclose(status);
-    return kilobytes < 0 ? -1 : kilobytes / 1024.0;
+    return kilobytes < 0 ? -1 : (double)kilobytes / 1024.0;
 }
 
 // The portrait picker opened on 33 hostile portraits (each refused as too

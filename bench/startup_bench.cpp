@@ -92,7 +92,7 @@ void RunCase(benchmark::State& state, const std::vector<std::string>& arguments)
         if (kib > peak) peak = kib;
         cpu += childCpu;
     }
-    state.counters["maxrss_mib"] = peak / 1024.0;
+    state.counters["maxrss_mib"] = (double)peak / 1024.0;
     // The child's own CPU time per run: less disturbed by other load on the
     // machine than the wall time.
     state.counters["child_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);

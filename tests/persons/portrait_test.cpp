@@ -33,7 +33,7 @@ protected:
         MakeFolder("gdata/g00");
         for (int k = 0; k < PortraitCount; ++k) {
             const uint32_t c = PortraitColour(k);
-            WriteBmp(PortraitPath(k), 28, 36, ColourRed(c), ColourGreen(c), ColourBlue(c));
+            WriteBmp(PortraitPath(k), 28, 36, (uint8_t)ColourRed(c), (uint8_t)ColourGreen(c), (uint8_t)ColourBlue(c));
         }
         WriteBmp("gdata/etc00.gdat", 64, 288, ColourRed(MarkerColour), ColourGreen(MarkerColour), ColourBlue(MarkerColour));
         HeadlessShell::SetUp();
@@ -162,9 +162,9 @@ static void WriteRunsBmp(const std::string& path, int width, int height, uint32_
     file[26] = 1;
     file[28] = 8;
     put32(30, 1);  // run-length coded, 8 bits
-    file[54 + 4] = ColourBlue(colour);  // palette entry 1: blue, green, red
-    file[54 + 5] = ColourGreen(colour);
-    file[54 + 6] = ColourRed(colour);
+    file[54 + 4] = (unsigned char)ColourBlue(colour);  // palette entry 1: blue, green, red
+    file[54 + 5] = (unsigned char)ColourGreen(colour);
+    file[54 + 6] = (unsigned char)ColourRed(colour);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; x += 255) {
             file.push_back((uint8_t)std::min(255, width - x));

@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileSizeTest,
                                            SizeCase{"SkillsEmpty", 3, 0},
                                            SizeCase{"GivenNamesOneByteLong", 2, 64065},
                                            SizeCase{"CastleMatrixHalfAnInteger", 16, 2}),
-                         [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<SizeCase>& caseInfo) { return caseInfo.param.Name; });
 
 using NoFilesTest = StoreTest;
 
@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"GivenWithoutTerminator", "ABCDEFGHIJK", std::string(32, 'B'),
                  "ABCDEFGHIJK" + std::string(20, 'B')},
         NameCase{"DanglingLeadByte", "AB\x81", "C", "ABC"}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<NameCase>& caseInfo) { return caseInfo.param.Name; });
 
 using FullNameRowTest = StoreTest;
 

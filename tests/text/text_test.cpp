@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{"CutBeforeHalfACharacter", std::string(30, 'a'), Kanji, std::string(30, 'a'),
                  std::string(30, 'a') + Kanji},
         JoinCase{"CutAtTheLongBuffer", Repeat(Kanji, 40), Repeat(Kanji, 40), Repeat(Kanji, 15), Repeat(Kanji, 63)}),
-    [](const ::testing::TestParamInfo<JoinCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<JoinCase>& caseInfo) { return caseInfo.param.Name; });
 
 struct NumberCase {
     const char* Name;
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"Largest", "v", INT32_MAX, "v2147483647", "v2147483647"},
                       NumberCase{"CutAtTheShortBuffer", std::string(28, 'a'), 12345, std::string(28, 'a') + "123",
                                  std::string(28, 'a') + "12345"}),
-    [](const ::testing::TestParamInfo<NumberCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<NumberCase>& caseInfo) { return caseInfo.param.Name; });
 
 // A first text that ends in a lone lead byte (a name cut by hand, a corrupt
 // file): the byte is kept as a single byte, the second text follows, and
