@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config git
           libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libpng-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xdotool imagemagick openbox xclip)
+          xvfb xdotool imagemagick openbox xclip shellcheck)
 if [ "${ROSTER_WINDOWS:-0}" = 1 ]; then
   # pandoc makes the guide's HTML for the Windows package.
   packages+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 pandoc)

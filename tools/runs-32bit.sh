@@ -21,7 +21,7 @@ program_header+='\000\200\004\010\000\200\004\010'                    # at 0x080
 program_header+='\140\000\000\000\140\000\000\000'                    # 96 bytes, the whole file
 program_header+='\005\000\000\000\000\020\000\000'                    # readable and executable
 code='\270\001\000\000\000\273\052\000\000\000\315\200'              # mov eax,1; mov ebx,42; int 0x80
-printf "$elf_header$program_header$code" >"$dir/exit42"
+printf '%b' "$elf_header$program_header$code" >"$dir/exit42"
 chmod +x "$dir/exit42"
 "$dir/exit42" 2>/dev/null
 [ $? = 42 ]

@@ -296,7 +296,7 @@ fi
 # own command interpreter shows the environment the program would get.
 run_cmd=$run_prefix/drive_c/windows/system32/cmd.exe
 if [ -f "$run_cmd" ] && [ "$(pe_machine "$run_cmd")" = "$arch" ]; then
-  (cd "$work/run-folder" && env -u XMODIFIERS GTK_IM_MODULE=ibus WINEPREFIX=$run_prefix \
+  (cd "$work/run-folder" && env -u XMODIFIERS GTK_IM_MODULE=ibus WINEPREFIX="$run_prefix" \
     timeout 120 "$root/tools/wine-run.sh" "$run_cmd" /c set >"$work/run-env.out" 2>"$work/run-env.err") || true
   check "wine-run.sh: XMODIFIERS names the desktop's input method" grep -q '^XMODIFIERS=@im=ibus' "$work/run-env.out"
   if grep -qix 'ja_JP\.utf-\?8' <<<"$(locale -a 2>/dev/null || true)"; then
@@ -312,17 +312,20 @@ fi
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 started+=($!)
 wait_until 20 test -s "$work/display" || { echo "wine-check: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
 screen_width=1024
 
 # Client-area origin of the window with the title, as "X Y" (without a window
 # manager the window's X window is its client area).
 client_origin() {
+  # The geometry's variables are set by the eval below and kept local.
+  # shellcheck disable=SC2034
   local id X Y WIDTH HEIGHT SCREEN WINDOW
   id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
   [ -n "$id" ] || return 1
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || { echo "window $1 is ${WIDTH}x$HEIGHT" >&2; return 1; }
+  if [ "$WIDTH" != 640 ] || [ "$HEIGHT" != 480 ]; then echo "window $1 is ${WIDTH}x$HEIGHT" >&2; return 1; fi
   echo "$X $Y"
 }
 screenshot() { import -window root -depth 8 "rgb:$work/shot.rgb"; }

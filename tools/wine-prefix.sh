@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by tools/wine-check.sh and tools/wine-run.sh: what both need to run
 # the Windows programs under Wine.
 
@@ -29,5 +30,5 @@ link_japanese_fonts() {
     '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]' \
     '"Tahoma"=hex(7):69,00,70,00,61,00,67,00,2e,00,74,00,74,00,66,00,2c,00,49,00,50,00,41,00,47,00,6f,00,74,00,68,00,69,00,63,00,00,00,00,00' \
     | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
-  timeout 60 "$loader" regedit /S "$(printf 'Z:%s' "$reg" | tr / '\\')" >/dev/null 2>&1
+  timeout 60 "$loader" regedit /S "Z:${reg//\//\\}" >/dev/null 2>&1
 }

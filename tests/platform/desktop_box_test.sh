@@ -23,6 +23,8 @@ mkdir -p "$work"
 cd "$work" || exit 1
 xvfb=
 desk=
+# Run by the EXIT trap.
+# shellcheck disable=SC2317
 cleanup() {
     [ -n "$desk" ] && kill "$desk" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
@@ -43,7 +45,8 @@ Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>display.txt 2>xvfb.log &
 xvfb=$!
 for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
 [ -s display.txt ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 display.txt)"
+DISPLAY=":$(head -n 1 display.txt)"
+export DISPLAY
 
 (cd game && exec "$program") >desk.log 2>&1 &
 desk=$!

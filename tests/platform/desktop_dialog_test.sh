@@ -35,6 +35,8 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
 started=()
+# Run by the EXIT trap.
+# shellcheck disable=SC2317
 cleanup() {
     local i
     # Last started first: the X server goes last.
@@ -56,7 +58,8 @@ Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>display.txt 2>xvfb.log &
 started+=($!)
 for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
 [ -s display.txt ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 display.txt)"
+DISPLAY=":$(head -n 1 display.txt)"
+export DISPLAY
 # xdotool reads and matches window names in the locale's encoding.
 export LC_ALL=C.UTF-8
 if [ "$manager" = wm ]; then
@@ -66,9 +69,9 @@ if [ "$manager" = wm ]; then
 fi
 
 # The program runs in the plain C locale: its titles must not depend on it.
-(cd game && LC_ALL=C LANG= exec "$program") >desk.log 2>&1 &
+(cd game && LC_ALL=C LANG='' exec "$program") >desk.log 2>&1 &
 desk=$!
-started+=($desk)
+started+=("$desk")
 window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$desk" | head -n 1)
 [ -n "$window" ] || fail "no window"
 
