@@ -11,7 +11,7 @@
 //                        (see headless.h), for tests and the scripted runner
 //
 // The two Linux backends share soft_surface.cpp (32-bit pixel buffers, text
-// through FreeType). Nothing outside src/platform knows which backend runs.
+// through FreeType) and message_queue.cpp (the window's messages). Nothing outside src/platform knows which backend runs.
 //
 // All text handed to this layer is Shift-JIS (code page 932) bytes; the
 // backends convert where the system underneath wants something else.

@@ -1,12 +1,13 @@
 // Headless window-system backend: no window, scripted input, recorded output.
 //
 // Platform:     any host; nothing is shown and nothing waits.
-// Limitations:  one window; QueueLimit pending messages (further ones are
-//               dropped); ScriptStepLimit script steps and ScriptTextLimit
+// Limitations:  one window; MessageQueueLimit pending messages (further
+//               ones are dropped); ScriptStepLimit script steps and ScriptTextLimit
 //               bytes of script arguments; AnswerLimit queued message box
 //               answers and text dialog entries each; RecordLimit message
 //               boxes recorded (later ones are counted, not kept).
-// Dependencies: soft_surface.cpp (surfaces, fonts, text, PNG), host.h.
+// Dependencies: soft_surface.cpp (surfaces, fonts, text, PNG),
+//               message_queue.cpp, host.h.
 //
 // The script is parsed when it is set; a line with a known command and bad
 // arguments rejects the whole script. Words this backend does not know go to
@@ -22,9 +23,9 @@
 
 #include "headless.h"
 #include "host.h"
+#include "message_queue.h"
 #include "soft_surface.h"
 
-constexpr int QueueLimit = 256;
 constexpr int ScriptStepLimit = 16384;
 constexpr int ScriptTextLimit = 1 << 18;
 constexpr int AnswerLimit = 64;
@@ -57,11 +58,7 @@ static struct {
     char Title[256];
     SurfaceHandle WindowPicture;
 
-    PlatformMessage Queue[QueueLimit];
-    int QueueHead;
-    int QueueCount;
-    int QuitPosted;
-    int QuitCode;
+    MessageQueue Queue;
 
     unsigned char Keys[256];
 
@@ -96,16 +93,12 @@ static void SetError(const char* text) {
 
 // ---------------------------------------------------------------- queue
 
+// Every mouse move of a script reaches the program.
 static void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (Headless.QueueCount >= QueueLimit) return;
-    PlatformMessage& m = Headless.Queue[(Headless.QueueHead + Headless.QueueCount) % QueueLimit];
-    m.Message = message;
-    m.WParam = wParam;
-    m.LParam = lParam;
-    ++Headless.QueueCount;
+    QueuePost(&Headless.Queue, message, wParam, lParam, KeepEveryMouseMove);
 }
 
-static int QueueEmpty() { return Headless.QueueCount == 0 && !Headless.QuitPosted; }
+static int QueueEmpty() { return !QueuePending(&Headless.Queue); }
 
 // The end of the script destroys the window the way the system does when it
 // ends a program: not through the close request, which a program may refuse
@@ -496,22 +489,8 @@ int PlatformGetMessage(PlatformMessage* message) {
     if (!message) message = &scratch;
     for (;;) {
         Advance();
-        if (Headless.QueueCount > 0) {
-            *message = Headless.Queue[Headless.QueueHead];
-            Headless.QueueHead = (Headless.QueueHead + 1) % QueueLimit;
-            --Headless.QueueCount;
-            return 1;
-        }
-        if (Headless.QuitPosted || !Headless.WindowExists) {
-            // The quit message comes once the queue is empty. Without a window
-            // nothing else can ever arrive, so a wait ends with it too.
-            int code = Headless.QuitPosted ? Headless.QuitCode : 0;
-            Headless.QuitPosted = 0;
-            message->Message = MessageQuit;
-            message->WParam = (uintptr_t)code;
-            message->LParam = 0;
-            return 0;
-        }
+        int taken = QueueTake(&Headless.Queue, Headless.WindowExists, message);
+        if (taken >= 0) return taken;
         // Waiting: frames cannot happen while the program blocks, so the
         // frames of the current step pass without painting.
         if (Headless.FramesLeft > 0) {
@@ -550,8 +529,7 @@ intptr_t PlatformDefaultWindowProc(uint32_t message, uintptr_t wParam, intptr_t 
 }
 
 void PlatformPostQuitMessage(int exitCode) {
-    Headless.QuitPosted = 1;
-    Headless.QuitCode = exitCode;
+    QueuePostQuit(&Headless.Queue, exitCode);
 }
 
 void PlatformInvalidateWindow() {}

@@ -7,13 +7,14 @@
 // Limitations:  one main window; its client area is exactly the size asked
 //               for; key state is that of the keyboard focus as SDL tracks it
 //               (not the whole system); mouse moves outside the client area
-//               are not reported; QueueLimit pending messages, consecutive
+//               are not reported; MessageQueueLimit pending messages, consecutive
 //               mouse moves merged into the latest; a message box shows at
 //               most BoxLineLimit lines.
 // Dependencies: SDL2 (video, events, text input, clipboard; its own message
 //               box only when there is no main window), Xlib under X (window
 //               titles, X errors), soft_surface.cpp (surfaces, fonts, text),
-//               line_edit.cpp (the dialog's field), host.h (CP932).
+//               line_edit.cpp (the dialog's field), message_queue.cpp,
+//               host.h (CP932).
 //
 // Defines the process entry: main() runs ApplicationEntry() and returns its
 // result.
@@ -30,9 +31,8 @@
 
 #include "host.h"
 #include "line_edit.h"
+#include "message_queue.h"
 #include "soft_surface.h"
-
-constexpr int QueueLimit = 256;
 
 static struct {
     PlatformWindowProcedure Procedure;
@@ -43,11 +43,7 @@ static struct {
     int ClientWidth;
     int ClientHeight;
 
-    PlatformMessage Queue[QueueLimit];
-    int QueueHead;
-    int QueueCount;
-    int QuitPosted;
-    int QuitCode;
+    MessageQueue Queue;
     int Modal;  // a dialog is open: the main window takes no input
 
     // Presses seen since the key or button was last looked at, so that a tap
@@ -66,21 +62,9 @@ int main() {
 
 // ---------------------------------------------------------------- queue
 
+// The queue holds only the latest mouse position, as the system's does.
 static void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (Desktop.QueueCount > 0 && message == MessageMouseMove) {
-        // The queue holds only the latest position, as the system's does.
-        PlatformMessage& last = Desktop.Queue[(Desktop.QueueHead + Desktop.QueueCount - 1) % QueueLimit];
-        if (last.Message == MessageMouseMove) {
-            last.LParam = lParam;
-            return;
-        }
-    }
-    if (Desktop.QueueCount >= QueueLimit) return;
-    PlatformMessage& m = Desktop.Queue[(Desktop.QueueHead + Desktop.QueueCount) % QueueLimit];
-    m.Message = message;
-    m.WParam = wParam;
-    m.LParam = lParam;
-    ++Desktop.QueueCount;
+    QueuePost(&Desktop.Queue, message, wParam, lParam, MergeMouseMoves);
 }
 
 static int IsMainWindow(uint32_t windowId) { return Desktop.Window && windowId == Desktop.WindowId; }
@@ -267,7 +251,7 @@ void PlatformSetWindowTitle(const char* title) {
 int PlatformPeekMessage() {
     PumpEvents();
     // Without a window nothing can arrive any more: report the end.
-    return Desktop.QueueCount > 0 || Desktop.QuitPosted || (!Desktop.Window && Desktop.ClassRegistered);
+    return QueuePending(&Desktop.Queue) || (!Desktop.Window && Desktop.ClassRegistered);
 }
 
 int PlatformGetMessage(PlatformMessage* message) {
@@ -275,20 +259,8 @@ int PlatformGetMessage(PlatformMessage* message) {
     if (!message) message = &scratch;
     for (;;) {
         PumpEvents();
-        if (Desktop.QueueCount > 0) {
-            *message = Desktop.Queue[Desktop.QueueHead];
-            Desktop.QueueHead = (Desktop.QueueHead + 1) % QueueLimit;
-            --Desktop.QueueCount;
-            return 1;
-        }
-        if (Desktop.QuitPosted || !Desktop.Window) {
-            int code = Desktop.QuitPosted ? Desktop.QuitCode : 0;
-            Desktop.QuitPosted = 0;
-            message->Message = MessageQuit;
-            message->WParam = (uintptr_t)code;
-            message->LParam = 0;
-            return 0;
-        }
+        int taken = QueueTake(&Desktop.Queue, Desktop.Window != nullptr, message);
+        if (taken >= 0) return taken;
         SDL_Event e;
         if (NextEvent(&e, 100)) Translate(e);
     }
@@ -314,8 +286,7 @@ intptr_t PlatformDefaultWindowProc(uint32_t message, uintptr_t wParam, intptr_t 
 }
 
 void PlatformPostQuitMessage(int exitCode) {
-    Desktop.QuitPosted = 1;
-    Desktop.QuitCode = exitCode;
+    QueuePostQuit(&Desktop.Queue, exitCode);
 }
 
 void PlatformInvalidateWindow() {}
