@@ -1,7 +1,8 @@
 // Host services that are not window-system: game files, console lines, sleep,
 // text conversion, worker threads. Both programs use this header; rosterpatch
 // uses nothing else of src/platform. Backends: host_posix.cpp and
-// host_win32.cpp (threads: thread_posix.cpp and thread_win32.cpp).
+// host_win32.cpp over the calls both share in host_files.cpp (threads:
+// thread_posix.cpp and thread_win32.cpp).
 //
 // Game paths are the relative Windows-style paths of the game folder, written
 // with backslashes ("data\\data00.dat"). On Linux the separator becomes '/'

@@ -5,7 +5,7 @@
 //               lookup folds ASCII letters only (game file names are ASCII).
 // Dependencies: libc (iconv, dirent, stat, rename, renameat2, link, fsync, flock,
 //               getrandom).
-#include "host.h"
+#include "host_internal.h"
 #include "cp932.h"
 
 #include <dirent.h>
@@ -162,28 +162,13 @@ FILE* OpenGameFile(const char* path, const char* mode) {
     return file;
 }
 
-FILE* OpenRegularGameFile(const char* path) { return OpenGameFile(path, "rb"); }
-
 static void StampFromStatus(const struct stat* info, GameFileStamp* stamp);
 
-long ReadGameFile(const char* path, void* target, size_t capacity, GameFileStamp* stamp) {
-    FILE* file = OpenRegularGameFile(path);
-    if (!file) {
-        if (stamp) stamp->State = GameFileExists(path) ? StampUnknown : StampAbsent;
-        return -1;
-    }
-    size_t got = fread(target, 1, capacity, file);
-    // A read error (or a folder in the file's place) is not a short file.
-    int failed = ferror(file);
+int StampOpenFile(FILE* file, GameFileStamp* stamp) {
     struct stat info;
-    if (stamp) {
-        if (!failed && fstat(fileno(file), &info) == 0)
-            StampFromStatus(&info, stamp);
-        else
-            stamp->State = StampUnknown;
-    }
-    fclose(file);
-    return failed ? -1 : (long)got;
+    if (fstat(fileno(file), &info) != 0) return 0;
+    StampFromStatus(&info, stamp);
+    return 1;
 }
 
 // ---------------------------------------------------------------- file sets
@@ -450,20 +435,6 @@ static struct {
     } Files[GameFileSetLimit];
 } Pending;
 
-static void StartReport(GameFileSetReport* report) {
-    report->Result = SetNothingChanged;
-    report->Stopped = -1;
-    report->Reason = WriteOk;
-    for (int& replaced : report->Replaced) replaced = 0;
-}
-
-static GameFileSetResult Stop(GameFileSetReport* report, int file, WriteResult reason, GameFileSetResult result) {
-    report->Stopped = file;
-    report->Reason = reason;
-    report->Result = result;
-    return result;
-}
-
 void AbandonGameFileSet() {
     for (int i = 0; i < Pending.Count; ++i) {
         unlink(Pending.Files[i].Temporary);
@@ -501,13 +472,13 @@ static WriteResult WriteTemporary(int file, const GameFileSetItem& item, const s
 
 GameFileSetResult PrepareGameFileSet(const GameFileSetItem* items, int count, GameFileSetReport* report) {
     AbandonGameFileSet();
-    StartReport(report);
+    StartSetReport(report);
     // The fault asked for applies to this set only.
     const int faultFile = Host.FaultFile;
     const SetFault fault = Host.Fault;
     Host.FaultFile = -1;
     Host.Fault = SetFaultNone;
-    if (!items || count < 1 || count > GameFileSetLimit) return Stop(report, 0, WriteCannotOpen, SetNothingChanged);
+    if (!items || count < 1 || count > GameFileSetLimit) return StopSet(report, 0, WriteCannotOpen, SetNothingChanged);
 
     // Every file is checked before any temporary file is made.
     struct stat old[GameFileSetLimit];
@@ -515,22 +486,22 @@ GameFileSetResult PrepareGameFileSet(const GameFileSetItem* items, int count, Ga
         auto& f = Pending.Files[i];
         const char* name = nullptr;
         WriteResult checked = PrepareTarget(items[i].Path, f.Real, f.Target, f.Folder, &name, &old[i], &f.Exists);
-        if (checked != WriteOk) return Stop(report, i, checked, SetNothingChanged);
+        if (checked != WriteOk) return StopSet(report, i, checked, SetNothingChanged);
         const GameFileStamp* stamp = items[i].Stamp;
         // A file read or written before that is gone now is missing, not changed.
         if (stamp && stamp->State == StampPresent && !f.Exists)
-            return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+            return StopSet(report, i, WriteCannotOpen, SetNothingChanged);
         if (stamp && stamp->State == StampPresent && !SameFile(stamp, &old[i]))
-            return Stop(report, i, WriteChanged, SetNothingChanged);
+            return StopSet(report, i, WriteChanged, SetNothingChanged);
         if (stamp && stamp->State == StampAbsent && (f.Exists || strcmp(f.Real, f.Target) != 0))
-            return Stop(report, i, WriteChanged, SetNothingChanged);
+            return StopSet(report, i, WriteChanged, SetNothingChanged);
         if (f.Exists) StampFromStatus(&old[i], &f.Found);
         f.Stamp = items[i].Stamp;
         f.FailRename = faultFile == i && fault == SetFaultAtRename;
         // The same file named twice would be replaced twice: refused.
         for (int j = 0; j < i; ++j)
             if (strcmp(Pending.Files[j].Target, f.Target) == 0)
-                return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+                return StopSet(report, i, WriteCannotOpen, SetNothingChanged);
     }
 
     for (int i = 0; i < count; ++i) {
@@ -541,13 +512,13 @@ GameFileSetResult PrepareGameFileSet(const GameFileSetItem* items, int count, Ga
         f.Fd = CreateTemporary(f.Folder, name, f.Temporary, sizeof f.Temporary);
         if (f.Fd < 0) {
             AbandonGameFileSet();
-            return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+            return StopSet(report, i, WriteCannotOpen, SetNothingChanged);
         }
         Pending.Count = i + 1;
         WriteResult written = WriteTemporary(i, items[i], &old[i], faultFile == i ? fault : SetFaultNone);
         if (written != WriteOk) {
             AbandonGameFileSet();
-            return Stop(report, i, written, SetNothingChanged);
+            return StopSet(report, i, written, SetNothingChanged);
         }
     }
     report->Result = SetWritten;
@@ -571,14 +542,14 @@ static int RenameOver(int file) {
 }
 
 GameFileSetResult CommitGameFileSet(GameFileSetReport* report) {
-    StartReport(report);
+    StartSetReport(report);
     const int count = Pending.Count;
-    if (count == 0) return Stop(report, 0, WriteCannotOpen, SetNothingChanged);
+    if (count == 0) return StopSet(report, 0, WriteCannotOpen, SetNothingChanged);
     // Nothing is replaced unless every file is still as the set found it.
     for (int i = 0; i < count; ++i) {
         if (!StillAsFound(i)) {
             AbandonGameFileSet();
-            return Stop(report, i, WriteChanged, SetNothingChanged);
+            return StopSet(report, i, WriteChanged, SetNothingChanged);
         }
     }
     for (int i = 0; i < count; ++i) {
@@ -590,7 +561,7 @@ GameFileSetResult CommitGameFileSet(GameFileSetReport* report) {
             const WriteResult reason = ok ? WriteFailed : WriteChanged;
             for (int j = 0; j < i; ++j) FlushFolder(Pending.Files[j].Folder);
             AbandonGameFileSet();  // the temporary files of the files not replaced
-            return Stop(report, i, reason, i == 0 ? SetNothingChanged : SetPartlyWritten);
+            return StopSet(report, i, reason, i == 0 ? SetNothingChanged : SetPartlyWritten);
         }
         report->Replaced[i] = 1;
         struct stat info;
@@ -614,24 +585,6 @@ GameFileSetResult CommitGameFileSet(GameFileSetReport* report) {
     Pending.Count = 0;
     report->Result = SetWritten;
     return SetWritten;
-}
-
-GameFileSetResult WriteGameFileSet(const GameFileSetItem* items, int count, GameFileSetReport* report,
-                                   GameFileSetStep step, void* context) {
-    GameFileSetResult prepared = PrepareGameFileSet(items, count, report);
-    if (prepared != SetWritten) return prepared;
-    if (step && !step(items, count, context)) {
-        AbandonGameFileSet();
-        return Stop(report, count, WriteFailed, SetNothingChanged);
-    }
-    return CommitGameFileSet(report);
-}
-
-WriteResult WriteGameFile(const char* path, const void* source, size_t bytes) {
-    const GameFileSetItem item = {path, source, bytes, nullptr};
-    GameFileSetReport report;
-    WriteGameFileSet(&item, 1, &report);
-    return report.Reason;
 }
 
 // ---------------------------------------------------------------- text

@@ -24,7 +24,7 @@
 #include <cstring>
 
 #include "cp932.h"
-#include "host.h"
+#include "host_internal.h"
 
 namespace {
 
@@ -220,8 +220,6 @@ FILE* OpenGameFile(const char* path, const char* mode) {
     if (!file) _close(fd);
     return file;
 }
-
-FILE* OpenRegularGameFile(const char* path) { return OpenGameFile(path, "rb"); }
 
 
 // ---------------------------------------------------------------- file sets
@@ -481,25 +479,12 @@ WriteResult CheckGameFileWritable(const char* path) {
     return PrepareTarget(path, named, target, &kept, &exists, &found);
 }
 
-long ReadGameFile(const char* path, void* target, size_t capacity, GameFileStamp* stamp) {
-    FILE* file = OpenRegularGameFile(path);
-    if (!file) {
-        if (stamp) stamp->State = GameFileExists(path) ? StampUnknown : StampAbsent;
-        return -1;
-    }
-    size_t got = fread(target, 1, capacity, file);
-    // A read error (or a folder in the file's place) is not a short file.
-    int failed = ferror(file);
-    if (stamp) {
-        BY_HANDLE_FILE_INFORMATION information;
-        HANDLE handle = (HANDLE)_get_osfhandle(_fileno(file));
-        if (!failed && handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &information))
-            StampFromInformation(information, stamp);
-        else
-            stamp->State = StampUnknown;
-    }
-    fclose(file);
-    return failed ? -1 : (long)got;
+int StampOpenFile(FILE* file, GameFileStamp* stamp) {
+    BY_HANDLE_FILE_INFORMATION information;
+    HANDLE handle = (HANDLE)_get_osfhandle(_fileno(file));
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &information)) return 0;
+    StampFromInformation(information, stamp);
+    return 1;
 }
 
 // The set in progress: one at a time, between PrepareGameFileSet and
@@ -518,20 +503,6 @@ static struct {
         int FailRename;               // test hook
     } Files[GameFileSetLimit];
 } Pending;
-
-static void StartReport(GameFileSetReport* report) {
-    report->Result = SetNothingChanged;
-    report->Stopped = -1;
-    report->Reason = WriteOk;
-    for (int& replaced : report->Replaced) replaced = 0;
-}
-
-static GameFileSetResult Stop(GameFileSetReport* report, int file, WriteResult reason, GameFileSetResult result) {
-    report->Stopped = file;
-    report->Reason = reason;
-    report->Result = result;
-    return result;
-}
 
 void AbandonGameFileSet() {
     for (int i = 0; i < Pending.Count; ++i) {
@@ -568,13 +539,13 @@ static WriteResult WriteTemporary(HANDLE file, const GameFileSetItem& item, SetF
 
 GameFileSetResult PrepareGameFileSet(const GameFileSetItem* items, int count, GameFileSetReport* report) {
     AbandonGameFileSet();
-    StartReport(report);
+    StartSetReport(report);
     // The fault asked for applies to this set only.
     const int faultFile = Host.FaultFile;
     const SetFault fault = Host.Fault;
     Host.FaultFile = -1;
     Host.Fault = SetFaultNone;
-    if (!items || count < 1 || count > GameFileSetLimit) return Stop(report, 0, WriteCannotOpen, SetNothingChanged);
+    if (!items || count < 1 || count > GameFileSetLimit) return StopSet(report, 0, WriteCannotOpen, SetNothingChanged);
 
     // Every file is checked before any temporary file is made.
     for (int i = 0; i < count; ++i) {
@@ -582,20 +553,20 @@ GameFileSetResult PrepareGameFileSet(const GameFileSetItem* items, int count, Ga
         f.File = INVALID_HANDLE_VALUE;
         f.Temporary[0] = 0;
         WriteResult checked = PrepareTarget(items[i].Path, f.Named, f.Target, &f.Kept, &f.Exists, &f.Found);
-        if (checked != WriteOk) return Stop(report, i, checked, SetNothingChanged);
+        if (checked != WriteOk) return StopSet(report, i, checked, SetNothingChanged);
         const GameFileStamp* stamp = items[i].Stamp;
         // A file read or written before that is gone now is missing, not changed.
         if (stamp && stamp->State == StampPresent && !f.Exists)
-            return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+            return StopSet(report, i, WriteCannotOpen, SetNothingChanged);
         if (stamp && stamp->State == StampPresent && !SameStamp(stamp, &f.Found))
-            return Stop(report, i, WriteChanged, SetNothingChanged);
-        if (stamp && stamp->State == StampAbsent && f.Exists) return Stop(report, i, WriteChanged, SetNothingChanged);
+            return StopSet(report, i, WriteChanged, SetNothingChanged);
+        if (stamp && stamp->State == StampAbsent && f.Exists) return StopSet(report, i, WriteChanged, SetNothingChanged);
         f.Stamp = items[i].Stamp;
         f.FailRename = faultFile == i && fault == SetFaultAtRename;
         // The same file named twice would be replaced twice: refused.
         for (int j = 0; j < i; ++j)
             if (_wcsicmp(Pending.Files[j].Target, f.Target) == 0)
-                return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+                return StopSet(report, i, WriteCannotOpen, SetNothingChanged);
     }
 
     for (int i = 0; i < count; ++i) {
@@ -606,13 +577,13 @@ GameFileSetResult PrepareGameFileSet(const GameFileSetItem* items, int count, Ga
             f.Temporary[0] = 0;
             Pending.Count = i;
             AbandonGameFileSet();
-            return Stop(report, i, WriteCannotOpen, SetNothingChanged);
+            return StopSet(report, i, WriteCannotOpen, SetNothingChanged);
         }
         Pending.Count = i + 1;
         WriteResult written = WriteTemporary(f.File, items[i], faultFile == i ? fault : SetFaultNone);
         if (written != WriteOk) {
             AbandonGameFileSet();
-            return Stop(report, i, written, SetNothingChanged);
+            return StopSet(report, i, written, SetNothingChanged);
         }
     }
     report->Result = SetWritten;
@@ -642,14 +613,14 @@ static int RenameOver(int file) {
 }
 
 GameFileSetResult CommitGameFileSet(GameFileSetReport* report) {
-    StartReport(report);
+    StartSetReport(report);
     const int count = Pending.Count;
-    if (count == 0) return Stop(report, 0, WriteCannotOpen, SetNothingChanged);
+    if (count == 0) return StopSet(report, 0, WriteCannotOpen, SetNothingChanged);
     // Nothing is replaced unless every file is still as the set found it.
     for (int i = 0; i < count; ++i) {
         if (!StillAsFound(i)) {
             AbandonGameFileSet();
-            return Stop(report, i, WriteChanged, SetNothingChanged);
+            return StopSet(report, i, WriteChanged, SetNothingChanged);
         }
     }
     for (int i = 0; i < count; ++i) {
@@ -663,7 +634,7 @@ GameFileSetResult CommitGameFileSet(GameFileSetReport* report) {
             if (f.Exists && GetFileAttributesW(f.Target) == INVALID_FILE_ATTRIBUTES) f.Temporary[0] = 0;
             for (int j = 0; j < i; ++j) FlushFolder(Pending.Files[j].Target);
             AbandonGameFileSet();  // the temporary files of the files not replaced
-            return Stop(report, i, reason, i == 0 ? SetNothingChanged : SetPartlyWritten);
+            return StopSet(report, i, reason, i == 0 ? SetNothingChanged : SetPartlyWritten);
         }
         report->Replaced[i] = 1;
         f.Temporary[0] = 0;
@@ -673,24 +644,6 @@ GameFileSetResult CommitGameFileSet(GameFileSetReport* report) {
     Pending.Count = 0;
     report->Result = SetWritten;
     return SetWritten;
-}
-
-GameFileSetResult WriteGameFileSet(const GameFileSetItem* items, int count, GameFileSetReport* report,
-                                   GameFileSetStep step, void* context) {
-    GameFileSetResult prepared = PrepareGameFileSet(items, count, report);
-    if (prepared != SetWritten) return prepared;
-    if (step && !step(items, count, context)) {
-        AbandonGameFileSet();
-        return Stop(report, count, WriteFailed, SetNothingChanged);
-    }
-    return CommitGameFileSet(report);
-}
-
-WriteResult WriteGameFile(const char* path, const void* source, size_t bytes) {
-    const GameFileSetItem item = {path, source, bytes, nullptr};
-    GameFileSetReport report;
-    WriteGameFileSet(&item, 1, &report);
-    return report.Reason;
 }
 
 // ---------------------------------------------------------------- console
