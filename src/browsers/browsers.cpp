@@ -12,10 +12,6 @@ BrowserShown ShownBrowser;
 namespace {
 
 constexpr int PageButtonsRow = 450;
-constexpr int PreviousButtonX = 20;
-constexpr int NextButtonX = 70;
-
-int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 // The list index of slot 0 of the current page, or -1 when the page lies
 // outside any list (a caller's page below 0, or too large to multiply).
@@ -24,17 +20,16 @@ int64_t FirstIndexOfPage(const BrowserPage* page, int perPage) {
     return (int64_t)page->Page * perPage;
 }
 
-// "前項" and "次項": grey and never hot while there is only one page.
-int DrawPageButtons(const BrowserPage* page) {
-    const int disabled = page->LastPage <= 0 ? ButtonGreyed : ButtonEnabled;
-    int hover = 0;
-    if (TextButton(BackBuffer, PreviousButtonX, PageButtonsRow, "前項", disabled)) hover = BrowserHoverPrevious;
-    if (TextButton(BackBuffer, NextButtonX, PageButtonsRow, "次項", disabled)) hover = BrowserHoverNext;
-    return hover;
-}
-
 // The page number as the indicator shows it (the page + 1), kept inside int32.
 int32_t ShownPage(int32_t page) { return page == INT32_MAX ? page : page + 1; }
+
+// The page buttons and the indicator; the skill list shows the page alone,
+// without the last page. Returns the hover of a page button, else 0.
+int DrawFooter(const BrowserPage* page, bool withLastPage) {
+    const int button = DrawPageFooter(PageButtonsRow, page->LastPage <= 0, ShownPage(page->Page),
+                                      withLastPage ? ShownPage(page->LastPage) : 0);
+    return button == PreviousPageButton ? BrowserHoverPrevious : button == NextPageButton ? BrowserHoverNext : 0;
+}
 
 // Acts on the frame's event for the page: a click on a page button or an
 // arrow key turns it, then it wraps round between 0 and the last page.
@@ -58,10 +53,6 @@ void BeginShown(int32_t screen, const BrowserPage* page) {
 
 void AddShown(int32_t id) {
     if (ShownBrowser.Count < SkillsPerPage) ShownBrowser.RowIds[ShownBrowser.Count++] = id;
-}
-
-void FillScreen() {
-    ClearScreen();
 }
 
 bool IsEntryHover(int hover, int perPage) { return hover >= BrowserHoverEntry && hover < BrowserHoverEntry + perPage; }
@@ -116,7 +107,7 @@ void SkillPopupCorner(int32_t mouseX, int32_t mouseY, int* x, int* y) {
 int DrawSkillBrowser(const BrowserEntry* entries, const BrowserPage* page, int32_t* hoveredIndex) {
     int hover = 0;
     *hoveredIndex = -1;
-    FillScreen();
+    ClearScreen();
     BeginShown(ShownSkills, page);
 
     const int64_t first = FirstIndexOfPage(page, SkillsPerPage);
@@ -134,12 +125,8 @@ int DrawSkillBrowser(const BrowserEntry* entries, const BrowserPage* page, int32
         }
     }
 
-    const int pageHover = DrawPageButtons(page);
+    const int pageHover = DrawFooter(page, false);
     if (pageHover) hover = pageHover;
-    // The skill list shows the page alone, without the last page.
-    PutText(BackBuffer, 290, PageButtonsRow, "－");
-    PutNumber(BackBuffer, 310, PageButtonsRow, ShownPage(page->Page));
-    PutText(BackBuffer, 330, PageButtonsRow, "－");
 
     if (IsEntryHover(hover, SkillsPerPage)) DrawEffectPopup(entries[*hoveredIndex][0]);
     return hover;
@@ -152,7 +139,7 @@ int32_t BrowseSkills(const BrowserEntry* entries, BrowserPage* page) {
 int DrawFormationBrowser(const BrowserEntry* entries, const BrowserPage* page, int32_t* hoveredIndex) {
     int hover = 0;
     *hoveredIndex = -1;
-    FillScreen();
+    ClearScreen();
     BeginShown(ShownFormations, page);
 
     PutText(BackBuffer, 10, 10, "名");
@@ -184,21 +171,12 @@ int DrawFormationBrowser(const BrowserEntry* entries, const BrowserPage* page, i
             if (fields[UnitRow] == 0) PutText(BackBuffer, 150 + x, y, "前");
             if (fields[UnitRow] == 1) PutText(BackBuffer, 150 + x, y, "後");
             const int gradeFields[] = {UnitAttack, UnitDefence, UnitAction};
-            for (int g = 0; g < 3; ++g) {
-                const int32_t grade = fields[gradeFields[g]];
-                if (grade >= 0 && grade < 16)
-                    PutCell(BackBuffer, 165 + 15 * g + x, y, GradeLabels[grade], (int)sizeof GradeLabels[grade]);
-            }
+            for (int g = 0; g < 3; ++g) PutGrade(BackBuffer, 165 + 15 * g + x, y, fields[gradeFields[g]]);
         }
     }
 
-    const int pageHover = DrawPageButtons(page);
+    const int pageHover = DrawFooter(page, true);
     if (pageHover) hover = pageHover;
-    PutText(BackBuffer, 270, PageButtonsRow, "－");
-    PutNumber(BackBuffer, 290, PageButtonsRow, ShownPage(page->Page));
-    PutText(BackBuffer, 310, PageButtonsRow, "/");
-    PutNumber(BackBuffer, 330, PageButtonsRow, ShownPage(page->LastPage));
-    PutText(BackBuffer, 350, PageButtonsRow, "－");
     return hover;
 }
 

@@ -55,8 +55,6 @@ constexpr double LineLimit = (double)(1 << 26);
 static int64_t ScreenX(int castle) { return (int64_t)CastleTable.Param[castle][MapX] - MapScrollX; }
 static int64_t ScreenY(int castle) { return (int64_t)CastleTable.Param[castle][MapY] - MapScrollY; }
 
-static int64_t Clamp(int64_t value, int64_t low, int64_t high) { return value < low ? low : value > high ? high : value; }
-
 // Cuts the segment to the box -LineLimit..LineLimit in both directions
 // (parametric clipping). Returns 0 when nothing of it lies inside.
 static int ClipToLineBox(double* x1, double* y1, double* x2, double* y2) {
@@ -172,8 +170,8 @@ void DrawCastleMap() {
 void DrawCastleInfo(int32_t castle) {
     if (castle < 0 || castle >= CastleRows) return;
     const int64_t below = MouseY < ScreenHeight / 2 ? InfoBelow : -InfoAbove;
-    const int x = (int)Clamp(ScreenX(castle) - InfoLeftOfMarker, 0, InfoXLimit);
-    const int y = (int)Clamp(ScreenY(castle) + below, 0, InfoYLimit);
+    const int x = Clamp(ScreenX(castle) - InfoLeftOfMarker, 0, InfoXLimit);
+    const int y = Clamp(ScreenY(castle) + below, 0, InfoYLimit);
     FillBox(BackBuffer, x, y, InfoWidth, InfoHeight,
             ColourRed(ScreenBackground), ColourGreen(ScreenBackground), ColourBlue(ScreenBackground));
     PutName(BackBuffer, x + 10, y + 10, CastleTable.Name[castle]);
@@ -184,14 +182,14 @@ void DrawCastleInfo(int32_t castle) {
         const int32_t jurisdiction = CastleTable.Param[castle][JurisdictionId];
         if (jurisdiction > 0) {
             PutText(BackBuffer, x + 10, y + 40, "管轄");
-            if (jurisdiction < PersonRows) PutName(BackBuffer, x + InfoNameColumn, y + 40, FullNameTable[jurisdiction]);
+            if (IsPersonRow(jurisdiction)) PutName(BackBuffer, x + InfoNameColumn, y + 40, FullNameTable[jurisdiction]);
         } else {
             PutText(BackBuffer, x + 10, y + 40, "直轄");
         }
     }
     PutText(BackBuffer, x + 10, y + 55, "城主");
     const int32_t lord = CastleTable.Param[castle][LordId];
-    if (lord >= 0 && lord < PersonRows) PutName(BackBuffer, x + InfoNameColumn, y + 55, FullNameTable[lord]);
+    if (IsPersonRow(lord)) PutName(BackBuffer, x + InfoNameColumn, y + 55, FullNameTable[lord]);
 }
 
 void ScrollCastleMap() {
@@ -211,8 +209,8 @@ void ScrollCastleMap() {
     case InputDown: PreviousInput = InputDown + InputRepeat; y += MapScrollStep; break;
     default: break;
     }
-    MapScrollX = (int32_t)Clamp(x, 0, MapScrollXLimit);
-    MapScrollY = (int32_t)Clamp(y, 0, MapScrollYLimit);
+    MapScrollX = Clamp(x, 0, MapScrollXLimit);
+    MapScrollY = Clamp(y, 0, MapScrollYLimit);
 }
 
 int BuildCastleCandidates(int32_t candidates[CastleCandidateLimit]) {

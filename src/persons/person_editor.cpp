@@ -52,12 +52,7 @@ static void DrawItemValue(const PersonItemInfo& item, const ItemPlace& place, in
     case GivenNameItem: PutName(BackBuffer, x, y, GivenNameTable[personId]); break;
     case NumberItem:
     case PortraitItem: PutNumber(BackBuffer, x, y, person[item.Field]); break;
-    case GradeItem: {
-        const int32_t grade = person[item.Field];
-        if (grade >= 0 && grade < (int32_t)(sizeof GradeLabels / sizeof GradeLabels[0]))
-            PutCell(BackBuffer, x, y, GradeLabels[grade], (int)sizeof GradeLabels[grade]);
-        break;
-    }
+    case GradeItem: PutGrade(BackBuffer, x, y, person[item.Field]); break;
     case LabelItem: {
         const char* label = PersonItemValueLabel(item, person[item.Field]);
         if (label) PutText(BackBuffer, x, y, label);

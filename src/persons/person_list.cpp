@@ -19,7 +19,7 @@ constexpr int RowStep = 20;
 constexpr int NameX = 20;
 constexpr int NameHeaderX = 10;
 constexpr int FooterY = 450;
-constexpr int PreviousX = 20, NextX = 70, ViewButtonX = 110;
+constexpr int ViewButtonX = 110;
 constexpr int FindNameX = 380, FindSkillX = 440, FindTacticX = 500;
 constexpr int MaxPage = PersonListCapacity / PersonListRowsPerPage - 1;
 constexpr uint32_t SmallNameInk = MakeColour(30, 30, 30);
@@ -147,7 +147,6 @@ static int32_t LoyaltyColumn(int32_t p) {
 
 constexpr int32_t StandingLabelCount = sizeof StandingLabels / sizeof StandingLabels[0];
 constexpr int32_t RankLabelCount = sizeof RankLabels / sizeof RankLabels[0];
-constexpr int32_t GradeLabelCount = sizeof GradeLabels / sizeof GradeLabels[0];
 
 // A name cell in the small font: copied within its cell, as PutCell does.
 static void PutSmallName(int x, int y, const char* cell) {
@@ -178,15 +177,12 @@ static void DrawValue(const ListColumn& column, const int32_t* entry, int y) {
     case ShowsRank:
         if (InRange(row[column.Field], RankLabelCount)) PutName(BackBuffer, x, y, RankLabels[row[column.Field]]);
         break;
-    case ShowsGrade:
-        if (InRange(row[column.Field], GradeLabelCount))
-            PutCell(BackBuffer, x, y, GradeLabels[row[column.Field]], (int)sizeof GradeLabels[0]);
-        break;
+    case ShowsGrade: PutGrade(BackBuffer, x, y, row[column.Field]); break;
     case ShowsLoyalty: {
         const int32_t target = LoyaltyColumn(p);
         if (row[SuperiorId] == 0)
             PutText(BackBuffer, x, y, "---");
-        else if (InRange(target, PersonRows))
+        else if (IsPersonRow(target))
             PutNumber(BackBuffer, x, y, AffinityMatrix[p][target]);
         break;
     }
@@ -210,7 +206,7 @@ static void DrawValue(const ListColumn& column, const int32_t* entry, int y) {
     case ShowsSuperior: {
         const int32_t superior = row[column.Field];
         if (superior <= 0) PutText(BackBuffer, x, y, "無し");
-        else if (InRange(superior, PersonRows)) PutName(BackBuffer, x, y, FullNameTable[superior]);
+        else if (IsPersonRow(superior)) PutName(BackBuffer, x, y, FullNameTable[superior]);
         break;
     }
     case ShowsSkill: {
@@ -274,15 +270,10 @@ int32_t DrawPersonList(const PersonListEntry* entries, const BrowserPage* pageSt
 
     // Footer.
     const int32_t lastPage = EffectiveLastPage(page);
-    const int onePage = lastPage == 0 ? ButtonGreyed : ButtonEnabled;
-    if (TextButton(BackBuffer, PreviousX, FooterY, "前項", onePage)) selection = PersonListPrevious;
-    if (TextButton(BackBuffer, NextX, FooterY, "次項", onePage)) selection = PersonListNext;
+    const int pageButton = DrawPageFooter(FooterY, lastPage == 0, page->Page + 1, lastPage + 1);
+    if (pageButton == PreviousPageButton) selection = PersonListPrevious;
+    if (pageButton == NextPageButton) selection = PersonListNext;
     if (TextButton(BackBuffer, ViewButtonX, FooterY, "表示項目(Z)", ButtonEnabled)) selection = PersonListNextView;
-    PutText(BackBuffer, 270, FooterY, "－");
-    PutNumber(BackBuffer, 290, FooterY, page->Page + 1);
-    PutText(BackBuffer, 310, FooterY, "/");
-    PutNumber(BackBuffer, 330, FooterY, lastPage + 1);
-    PutText(BackBuffer, 350, FooterY, "－");
     if (TextButton(BackBuffer, FindNameX, FooterY, "姓名", ButtonEnabled)) selection = PersonListFind + FindByName;
     if (TextButton(BackBuffer, FindSkillX, FooterY, "特技", ButtonEnabled)) selection = PersonListFind + FindBySpecialSkill;
     if (TextButton(BackBuffer, FindTacticX, FooterY, "戦術", ButtonEnabled)) selection = PersonListFind + FindByTactic;
@@ -356,7 +347,7 @@ static int CompareNameCells(const char* a, const char* b) {
 }
 
 // The row a name key reads: an id outside the table sorts as row 0 would.
-static int32_t NameRow(int32_t id) { return InRange(id, PersonRows) ? id : 0; }
+static int32_t NameRow(int32_t id) { return IsPersonRow(id) ? id : 0; }
 
 static int64_t NumberKey(const SortRule& rule, const int32_t* entry) {
     const int32_t p = entry[0];
@@ -368,7 +359,7 @@ static int64_t NumberKey(const SortRule& rule, const int32_t* entry) {
     } else if (rule.Kind == SortLoyalty) {
         // A column outside the matrix (and none at all) reads column 0.
         const int32_t column = LoyaltyColumn(p);
-        value = AffinityMatrix[p][InRange(column, PersonRows) ? column : 0];
+        value = AffinityMatrix[p][IsPersonRow(column) ? column : 0];
     }
     return rule.Descending ? -(int64_t)value : (int64_t)value;
 }

@@ -60,9 +60,6 @@ constexpr PanelSlot PanelSlots[SkillsPanelSlots] = {
     {330, 60, SecretArt1},        {330, 80, SecretArt1 + 1},    {330, 100, SecretArt1 + 2},
 };
 
-// The panel works on a row of the person tables; anything else is no row.
-bool IsPanelPerson(int32_t id) { return id >= 0 && id < PersonRows; }
-
 }  // namespace
 
 int32_t ListParentCandidates(int32_t sex, PersonListEntry* entries) {
@@ -143,7 +140,7 @@ int DrawSkillsPanel() {
     int hovered = -1;
     ClearScreen();
     const int32_t person = CurrentPersonId;
-    if (!IsPanelPerson(person)) return hovered;
+    if (!IsPersonRow(person)) return hovered;
     PutName(BackBuffer, 40, 10, SurnameTable[person]);
     PutName(BackBuffer, 140, 10, GivenNameTable[person]);
     PutText(BackBuffer, 30, 40, "特技");
@@ -164,7 +161,7 @@ void EditSkills() {
     while (NextFrame()) {
         const int slot = DrawSkillsPanel();
         PresentFrame();
-        if (InputEvent == InputRightButton || !IsPanelPerson(CurrentPersonId)) return;
+        if (InputEvent == InputRightButton || !IsPersonRow(CurrentPersonId)) return;
         if (InputEvent == InputLeftButton && slot >= 0) {
             const int32_t chosen = PickSkill(SkillSlotCategoryOf(slot));
             // Closing the window inside the browser changes nothing.

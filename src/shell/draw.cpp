@@ -27,6 +27,30 @@ int CellButton(SurfaceHandle surface, int x, int y, const char* cell, int cellBy
     return TextButton(surface, x, y, text, disabled);
 }
 
+void PutGrade(SurfaceHandle surface, int x, int y, int32_t grade) {
+    if (grade >= 0 && grade < (int32_t)(sizeof GradeLabels / sizeof GradeLabels[0]))
+        PutCell(surface, x, y, GradeLabels[grade], (int)sizeof GradeLabels[grade]);
+}
+
+int DrawPageFooter(int y, bool singlePage, int32_t shownPage, int32_t shownLastPage) {
+    const int disabled = singlePage ? ButtonGreyed : ButtonEnabled;
+    int hover = NoPageButton;
+    if (TextButton(BackBuffer, 20, y, "前項", disabled)) hover = PreviousPageButton;
+    if (TextButton(BackBuffer, 70, y, "次項", disabled)) hover = NextPageButton;
+    if (shownLastPage == 0) {
+        PutText(BackBuffer, 290, y, "－");
+        PutNumber(BackBuffer, 310, y, shownPage);
+        PutText(BackBuffer, 330, y, "－");
+    } else {
+        PutText(BackBuffer, 270, y, "－");
+        PutNumber(BackBuffer, 290, y, shownPage);
+        PutText(BackBuffer, 310, y, "/");
+        PutNumber(BackBuffer, 330, y, shownLastPage);
+        PutText(BackBuffer, 350, y, "－");
+    }
+    return hover;
+}
+
 void PutText(SurfaceHandle surface, int x, int y, const char* text) {
     PlatformSetTextColour(surface, TextColour);
     PlatformTextOut(surface, x, y, text, (int)strlen(text));

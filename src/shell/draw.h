@@ -62,6 +62,9 @@ int TextButtonWidth(const char* text);
 // is drawn with the surface's current pen (that of the latest DrawLine, black
 // before any).
 void FillBox(SurfaceHandle surface, int x, int y, int width, int height, int red, int green, int blue);
+// value kept within low..high: where a panel or a popup goes so that it stays
+// on the screen. value may lie far outside int.
+inline int Clamp(int64_t value, int low, int high) { return value < low ? low : value > high ? high : (int)value; }
 // The whole BackBuffer in the screens' background colour, as every screen
 // begins its frame (a FillBox, so its outline takes the current pen).
 void ClearScreen();
@@ -82,6 +85,17 @@ void BlitImage(SurfaceHandle target, SurfaceHandle source, int dx, int dy, int s
 constexpr int CellTextCapacity = 64;  // longest cell text drawn: 63 bytes
 void PutCell(SurfaceHandle surface, int x, int y, const char* cell, int cellBytes);
 int CellButton(SurfaceHandle surface, int x, int y, const char* cell, int cellBytes, int disabled);
+// The label of a grade (0..15, see GradeLabels); nothing for any other value.
+void PutGrade(SurfaceHandle surface, int x, int y, int32_t grade);
+
+// The footer of a paged list on row y of BackBuffer: the page buttons "前項"
+// and "次項" at the left, grey and never hot while the list has a single
+// page, and the page indicator "－ page / last －" between them and the
+// middle, numbers as shown (from 1); a last page of 0 shows "－ page －".
+// Returns the page button under the mouse.
+enum PageButtonHover : int { NoPageButton, PreviousPageButton, NextPageButton };
+int DrawPageFooter(int y, bool singlePage, int32_t shownPage, int32_t shownLastPage);
+
 // A name cell of NameCellBytes bytes, the common case.
 inline void PutName(SurfaceHandle surface, int x, int y, const char* cell) { PutCell(surface, x, y, cell, NameCellBytes); }
 inline int NameButton(SurfaceHandle surface, int x, int y, const char* cell, int disabled) {

@@ -24,8 +24,6 @@ constexpr int SignColumn = 90, SignRow = 110;
 constexpr int LargestPanelX = ScreenWidth - ValuePanelSize;
 constexpr int LargestPanelY = ScreenHeight - ValuePanelSize;
 
-static int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
-
 void ValuePanelPlace(int32_t mouseX, int32_t mouseY, int* panelX, int* panelY) {
     *panelX = Clamp(mouseX - 70, 0, LargestPanelX);
     *panelY = Clamp(mouseY - 45, 0, LargestPanelY);

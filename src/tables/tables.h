@@ -137,10 +137,13 @@ extern int32_t CurrentPersonId;
 constexpr int PersonTableFiles = 6;
 extern int32_t PersonFileRead[PersonTableFiles];
 
+// A row of the person tables: 0..PersonRows-1 (row 0 is nobody's, but a
+// table may still be read there).
+inline bool IsPersonRow(int32_t id) { return id >= 0 && id < PersonRows; }
 // A link field names a person when it lies in 1..PersonRows-1; anything else
 // (0, negative, too large) is nobody and must never index a table.
 inline bool IsPersonIndex(int32_t id) { return id > 0 && id < PersonRows; }
-inline bool IsSlotInUse(int32_t id) { return id >= 0 && id < PersonRows && PersonTable[id][BirthYear] > 0; }
+inline bool IsSlotInUse(int32_t id) { return IsPersonRow(id) && PersonTable[id][BirthYear] > 0; }
 inline bool IsUserPerson(int32_t id) { return id >= UserPersonFirst && id < UserPersonEnd; }
 
 // ---------------------------------------------------------------- reference tables
