@@ -24,12 +24,12 @@
 //   rows.
 //
 // Two rules keep the matrix consistent:
-// - The converse of husband (27) and wife (28) follows the sex of the person
+// - The converse of husband and wife follows the sex of the person
 //   named, like every other code: two married men are each other's husband,
 //   two married women each other's wife (not one husband and one wife).
 // - Nobody becomes their own relative: pass 2 skips the person themselves, so
 //   the diagonal stays 0 and cannot be handed on as a tie; otherwise a spouse
-//   left out of pass 1 (birth year 0) would turn into a "relative" (22) of
+//   left out of pass 1 (birth year 0) would turn into a "relative" of
 //   the person married to them, depending on the order of the rows.
 //
 // Links are read once into compact tables; a value that is not a person index
@@ -153,21 +153,21 @@ void ReadLinks() {
 
 int32_t RelateByGreatGrandparents(int32_t i, int32_t j, int32_t e, int32_t f) {
     if (e == 0 && f == 0) return 0;
-    if (f == i) return Form(j, 35, 36);
-    if (e == j) return Form(j, 33, 34);
-    if (e == f) return 22;
+    if (f == i) return Form(j, KinGreatGrandson, KinGreatGranddaughter);
+    if (e == j) return Form(j, KinGreatGrandfather, KinGreatGrandmother);
+    if (e == f) return KinRelative;
     return 0;
 }
 
 int32_t RelateByGrandparents(int32_t i, int32_t j, int32_t c, int32_t d) {
     if (c == 0 && d == 0) return 0;
-    if (d == i) return Form(j, 9, 10);
-    if (c == j) return Form(j, 7, 8);
-    if (c == d && c > 0) return 22;
-    if (c > 0 && IsParentSlotOf(c, j)) return Form(j, 19, 20);
-    if (d > 0 && IsParentSlotOf(d, i)) return Form(j, 29, 30);
-    if (c > 0 && IsParentSlotOf(c, d)) return 22;
-    if (d > 0 && IsParentSlotOf(d, c)) return 22;
+    if (d == i) return Form(j, KinGrandson, KinGranddaughter);
+    if (c == j) return Form(j, KinGrandfather, KinGrandmother);
+    if (c == d && c > 0) return KinRelative;
+    if (c > 0 && IsParentSlotOf(c, j)) return Form(j, KinUncle, KinAunt);
+    if (d > 0 && IsParentSlotOf(d, i)) return Form(j, KinNephew, KinNiece);
+    if (c > 0 && IsParentSlotOf(c, d)) return KinRelative;
+    if (d > 0 && IsParentSlotOf(d, c)) return KinRelative;
     // The great-grandparent tests can only hit when i is a parent of d, j a
     // parent of c, or c and d share a parent.
     uint64_t sc = ParentSig[c], sd = ParentSig[d];
@@ -186,12 +186,15 @@ int32_t RelateByGrandparents(int32_t i, int32_t j, int32_t c, int32_t d) {
 int32_t RelateByParents(int32_t i, int32_t j, int32_t a, int32_t b, bool adoptive, bool searchAbove) {
     if (a == 0 && b == 0) return 0;
     if (a == b && a > 0) {
-        if (Born[i] > Born[j]) return adoptive ? Form(j, 13, 14) : Form(j, 3, 4);
-        if (Born[i] < Born[j]) return adoptive ? Form(j, 15, 16) : Form(j, 5, 6);
-        return adoptive ? 31 : 21;
+        if (Born[i] > Born[j])
+            return adoptive ? Form(j, KinElderBrotherInLaw, KinElderSisterInLaw) : Form(j, KinElderBrother, KinElderSister);
+        if (Born[i] < Born[j])
+            return adoptive ? Form(j, KinYoungerBrotherInLaw, KinYoungerSisterInLaw)
+                            : Form(j, KinYoungerBrother, KinYoungerSister);
+        return adoptive ? KinSiblingInLaw : KinSibling;
     }
-    if (b == i) return adoptive ? Form(j, 25, 26) : Form(j, 23, 24);
-    if (a == j) return adoptive ? Form(j, 11, 12) : Form(j, 1, 2);
+    if (b == i) return adoptive ? Form(j, KinSonInLaw, KinDaughterInLaw) : Form(j, KinSon, KinDaughter);
+    if (a == j) return adoptive ? Form(j, KinFatherInLaw, KinMotherInLaw) : Form(j, KinFather, KinMother);
     if (!searchAbove) return 0;
     for (int32_t c : Parent[a]) {
         for (int32_t d : Parent[b]) {
@@ -255,10 +258,10 @@ int32_t RelatePair(int32_t i, int32_t j) {
     if (si == j || sj == i) {
         Spouse[i] = j;
         Spouse[j] = i;
-        return Form(j, 27, 28);
+        return Form(j, KinHusband, KinWife);
     }
-    if (Parent[si][0] == j || Parent[si][1] == j) return Form(j, 11, 12);
-    if (Parent[sj][0] == i || Parent[sj][1] == i) return Form(j, 25, 26);
+    if (Parent[si][0] == j || Parent[si][1] == j) return Form(j, KinFatherInLaw, KinMotherInLaw);
+    if (Parent[sj][0] == i || Parent[sj][1] == i) return Form(j, KinSonInLaw, KinDaughterInLaw);
     unsigned meet[Slots];
     SlotsThatMayMeet(i, j, meet);
     for (int as = 0; as < Slots; ++as) {
@@ -275,22 +278,26 @@ int32_t RelatePair(int32_t i, int32_t j) {
 // form that follows the sex of x.
 int32_t Converse(int32_t v, int32_t x) {
     switch (v) {
-        case 1: case 2: return Form(x, 23, 24);
-        case 23: case 24: return Form(x, 1, 2);
-        case 11: case 12: return Form(x, 25, 26);
-        case 25: case 26: return Form(x, 11, 12);
-        case 7: case 8: return Form(x, 9, 10);
-        case 9: case 10: return Form(x, 7, 8);
-        case 33: case 34: return Form(x, 35, 36);
-        case 35: case 36: return Form(x, 33, 34);
-        case 3: case 4: return Form(x, 5, 6);
-        case 5: case 6: return Form(x, 3, 4);
-        case 13: case 14: return Form(x, 15, 16);
-        case 15: case 16: return Form(x, 13, 14);
-        case 19: case 20: return Form(x, 29, 30);
-        case 29: case 30: return Form(x, 19, 20);
-        case 27: case 28: return Form(x, 27, 28);  // husband or wife by the observer's own sex
-        default: return v;                        // 0, 21, 22, 31 are their own converse
+        case KinFather: case KinMother: return Form(x, KinSon, KinDaughter);
+        case KinSon: case KinDaughter: return Form(x, KinFather, KinMother);
+        case KinFatherInLaw: case KinMotherInLaw: return Form(x, KinSonInLaw, KinDaughterInLaw);
+        case KinSonInLaw: case KinDaughterInLaw: return Form(x, KinFatherInLaw, KinMotherInLaw);
+        case KinGrandfather: case KinGrandmother: return Form(x, KinGrandson, KinGranddaughter);
+        case KinGrandson: case KinGranddaughter: return Form(x, KinGrandfather, KinGrandmother);
+        case KinGreatGrandfather: case KinGreatGrandmother:
+            return Form(x, KinGreatGrandson, KinGreatGranddaughter);
+        case KinGreatGrandson: case KinGreatGranddaughter:
+            return Form(x, KinGreatGrandfather, KinGreatGrandmother);
+        case KinElderBrother: case KinElderSister: return Form(x, KinYoungerBrother, KinYoungerSister);
+        case KinYoungerBrother: case KinYoungerSister: return Form(x, KinElderBrother, KinElderSister);
+        case KinElderBrotherInLaw: case KinElderSisterInLaw:
+            return Form(x, KinYoungerBrotherInLaw, KinYoungerSisterInLaw);
+        case KinYoungerBrotherInLaw: case KinYoungerSisterInLaw:
+            return Form(x, KinElderBrotherInLaw, KinElderSisterInLaw);
+        case KinUncle: case KinAunt: return Form(x, KinNephew, KinNiece);
+        case KinNephew: case KinNiece: return Form(x, KinUncle, KinAunt);
+        case KinHusband: case KinWife: return Form(x, KinHusband, KinWife);  // by the observer's own sex
+        default: return v;  // none, sibling, relative and sibling-in-law are their own converse
     }
 }
 
@@ -395,7 +402,10 @@ void RelateAllPairs() {
 // change and b's row changes only in the column being filled. So each walk can
 // take its bits a word at a time.
 
-bool IsSiblingByMarriage(int32_t c) { return c == 13 || c == 14 || c == 15 || c == 16 || c == 31; }
+bool IsSiblingByMarriage(int32_t c) {
+    return c == KinElderBrotherInLaw || c == KinElderSisterInLaw || c == KinYoungerBrotherInLaw ||
+           c == KinYoungerSisterInLaw || c == KinSiblingInLaw;
+}
 
 // b has just become related to a: a's other relatives become b's relatives.
 void ExtendInLawKin(int32_t a, int32_t b) {
@@ -406,12 +416,15 @@ void ExtendInLawKin(int32_t a, int32_t b) {
         if (w == (b >> 6)) bits &= ~(uint64_t{1} << (b & 63));  // never b itself
         for (; bits != 0; bits &= bits - 1) {
             int32_t k = w * 64 + __builtin_ctzll(bits);
-            int32_t code = 22;
+            int32_t code = KinRelative;
             if (sibling) {
                 int32_t t = KinshipMatrix[a][k];
-                if (t == 1 || t == 2 || t == 11 || t == 12) code = Form(k, 11, 12);
-                else if (t == 7 || t == 8) code = Form(k, 7, 8);
-                else if (t == 33 || t == 34) code = Form(k, 33, 34);
+                if (t == KinFather || t == KinMother || t == KinFatherInLaw || t == KinMotherInLaw)
+                    code = Form(k, KinFatherInLaw, KinMotherInLaw);
+                else if (t == KinGrandfather || t == KinGrandmother)
+                    code = Form(k, KinGrandfather, KinGrandmother);
+                else if (t == KinGreatGrandfather || t == KinGreatGrandmother)
+                    code = Form(k, KinGreatGrandfather, KinGreatGrandmother);
             }
             KinshipMatrix[b][k] = static_cast<uint8_t>(code);
             MarkNonZero(b, k);
@@ -423,13 +436,16 @@ void ExtendInLawKin(int32_t a, int32_t b) {
 // What person i, a relative of the spouse, becomes to a.
 int32_t InLawCode(int32_t v, int32_t i) {
     switch (v) {
-        case 1: case 2: case 11: case 12: return Form(i, 11, 12);
-        case 3: case 4: case 13: case 14: return Form(i, 13, 14);
-        case 5: case 6: case 15: case 16: return Form(i, 15, 16);
-        case 31: return 31;
-        case 7: case 8: return Form(i, 7, 8);
-        case 33: case 34: return Form(i, 33, 34);
-        default: return 22;
+        case KinFather: case KinMother: case KinFatherInLaw: case KinMotherInLaw:
+            return Form(i, KinFatherInLaw, KinMotherInLaw);
+        case KinElderBrother: case KinElderSister: case KinElderBrotherInLaw: case KinElderSisterInLaw:
+            return Form(i, KinElderBrotherInLaw, KinElderSisterInLaw);
+        case KinYoungerBrother: case KinYoungerSister: case KinYoungerBrotherInLaw: case KinYoungerSisterInLaw:
+            return Form(i, KinYoungerBrotherInLaw, KinYoungerSisterInLaw);
+        case KinSiblingInLaw: return KinSiblingInLaw;
+        case KinGrandfather: case KinGrandmother: return Form(i, KinGrandfather, KinGrandmother);
+        case KinGreatGrandfather: case KinGreatGrandmother: return Form(i, KinGreatGrandfather, KinGreatGrandmother);
+        default: return KinRelative;
     }
 }
 

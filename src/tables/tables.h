@@ -124,6 +124,30 @@ extern int32_t KinshipMatrixWritten;
 constexpr int32_t AcquaintanceOf(int32_t, int32_t) { return 0; }
 constexpr int KinshipCodes = 50;
 extern char KinshipLabel[KinshipCodes][NameCellBytes];
+// The kinship codes the derivation gives: what the column's person is to
+// the row's person, in the form of that person's sex. Their labels are
+// KinshipLabel's entries of the same number; "義" codes are ties by marriage
+// or adoption.
+enum KinshipCode : int32_t {
+    KinNone = 0,
+    KinFather, KinMother,
+    KinElderBrother, KinElderSister, KinYoungerBrother, KinYoungerSister,
+    KinGrandfather, KinGrandmother, KinGrandson, KinGranddaughter,
+    KinFatherInLaw, KinMotherInLaw,  // 義父, 義母
+    KinElderBrotherInLaw, KinElderSisterInLaw, KinYoungerBrotherInLaw, KinYoungerSisterInLaw,
+    KinGrandfatherInLaw, KinGrandmotherInLaw,
+    KinUncle, KinAunt,
+    KinSibling,   // 兄弟: of the same birth year
+    KinRelative,  // 縁者: any other tie
+    KinSon, KinDaughter,
+    KinSonInLaw, KinDaughterInLaw,  // 義子, 義娘
+    KinHusband, KinWife,
+    KinNephew, KinNiece,
+    KinSiblingInLaw,  // 義兄弟
+    KinCousin,
+    KinGreatGrandfather, KinGreatGrandmother, KinGreatGrandson, KinGreatGranddaughter,
+};
+static_assert(KinGreatGranddaughter == 36, "the kinship codes are those of the game's files");
 
 // The person the editor works on.
 extern int32_t CurrentPersonId;
