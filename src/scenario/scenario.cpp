@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "relations/kinship.h"
+#include "store/notices.h"
 #include "store/person_files.h"
 #include "text/text.h"
 
@@ -52,14 +53,9 @@ static const int PresentPersonFields[] = {
 // What a user's own person (1400..1499) takes in addition: family links and origin.
 static const int UserPersonLinkFields[] = {FatherId, MotherId, SpouseId, OriginCastleId};
 
-static const char Caption[] = "確認";
-static const char MissingFileText[] = "ファイルがありません";
-static const char WriteFailedText[] = "書き込みに失敗しました";
 // Shown after the reason when an application stopped: what it left on disk.
 static const char NothingChangedText[] = "シナリオのファイルは何も変更していません";
-static const char ReplacedFilesText[] = "途中で失敗したため、新しい内容になったのは次のファイルだけです：";
 static const char ChangedFileText[] = "読み込んだ後にほかで変更されたファイルは上書きしません：";
-static const char FileSeparator[] = "、";
 
 // The path of one scenario file is assembled in a 32-byte buffer: "sdata\sdata"
 // (11 bytes), the scenario number, and a file name of 12 bytes. Numbers of
@@ -71,8 +67,6 @@ static void ScenarioFilePath(char (&path)[32], int32_t scenario, const char* fil
     JoinTextNumber(path, "sdata\\sdata", scenario);
     JoinText(path, path, fileName);
 }
-
-static void ShowMessage(const char* text) { PlatformMessageBox(text, Caption, MessageBoxOk); }
 
 // Reads one scenario file whole into its buffer, and records which file it
 // read. The part a short file does not cover is cleared, so nothing of an
@@ -118,18 +112,10 @@ static void MergePerson(int p) {
 }
 
 // Shows text followed by the names of the scenario files marked in files.
-static void ShowFileList(const char* text, const int* files) {
-    char notice[256];
-    strcpy(notice, text);
-    int named = 0;
-    for (int i = 0; i < ScenarioFileCount; ++i) {
-        if (!files[i]) continue;
-        const char* name = ScenarioFiles[i].Name + 1;  // without the leading backslash
-        if (strlen(notice) + sizeof FileSeparator + strlen(name) >= sizeof notice) break;
-        if (named++ > 0) strcat(notice, FileSeparator);
-        strcat(notice, name);
-    }
-    ShowMessage(notice);
+static void ShowScenarioFileList(const char* text, const int* files) {
+    const char* names[ScenarioFileCount];
+    for (int i = 0; i < ScenarioFileCount; ++i) names[i] = ScenarioFiles[i].Name + 1;  // without the leading backslash
+    ShowFileList(text, names, files, ScenarioFileCount);
 }
 
 int MergeIntoScenario() {
@@ -137,13 +123,13 @@ int MergeIntoScenario() {
     AwaitKinship();
     const int32_t scenario = ScenarioNumber;
     if (scenario < 0 || scenario > LargestScenarioNumber) {
-        ShowMessage(MissingFileText);
+        ShowStoreNotice(MissingFileText);
         return 0;
     }
     GameFileStamp stamps[ScenarioFileCount];
     for (int i = 0; i < ScenarioFileCount; ++i) {
         if (!ReadScenarioFile(ScenarioFiles[i], scenario, &stamps[i])) {
-            ShowMessage(MissingFileText);
+            ShowStoreNotice(MissingFileText);
             return 0;
         }
     }
@@ -171,13 +157,13 @@ int MergeIntoScenario() {
     int changed[ScenarioFileCount] = {};
     changed[stopped] = 1;
     if (report.Reason == WriteChanged)
-        ShowFileList(ChangedFileText, changed);
+        ShowScenarioFileList(ChangedFileText, changed);
     else
-        ShowMessage(report.Reason == WriteCannotOpen ? MissingFileText : WriteFailedText);
+        ShowStoreNotice(report.Reason == WriteCannotOpen ? MissingFileText : WriteFailedText);
     if (result == SetNothingChanged)
-        ShowMessage(NothingChangedText);
+        ShowStoreNotice(NothingChangedText);
     else
-        ShowFileList(ReplacedFilesText, report.Replaced);
+        ShowScenarioFileList(ReplacedFilesText, report.Replaced);
     return 0;
 }
 
@@ -185,32 +171,26 @@ int MergeIntoScenario() {
 static_assert(ScenarioFileCount <= PersonFileCount, "every scenario file has an editor's file");
 
 static const char NotReadText[] = "起動時に読み込めなかった人物ファイルがあるため、シナリオに反映できません：";
-static const char NameSeparator[] = "、";
 
 // When a table carried into the scenario was not read at start-up it is
 // blank, and merging it would wipe the scenario's persons: names the files
 // in one message and returns 0. 1 when all of data00..data04 were read.
 static int EditorTablesWereRead() {
-    char text[sizeof NotReadText + ScenarioFileCount * (sizeof NameSeparator + sizeof "data00.dat")];
-    strcpy(text, NotReadText);
-    int unread = 0;
-    for (int i = 0; i < ScenarioFileCount; ++i) {
-        if (PersonFileRead[i]) continue;
-        if (unread++ > 0) strcat(text, NameSeparator);
-        strcat(text, PersonFileNames[i]);
-    }
-    if (unread == 0) return 1;
-    ShowMessage(text);
+    int unread[ScenarioFileCount];
+    int anyUnread = 0;
+    for (int i = 0; i < ScenarioFileCount; ++i) anyUnread |= unread[i] = !PersonFileRead[i];
+    if (!anyUnread) return 1;
+    ShowFileList(NotReadText, PersonFileNames, unread, ScenarioFileCount);
     return 0;
 }
 
 void ApplyToScenario() {
     if (!EditorTablesWereRead()) return;
-    if (PlatformMessageBox("変更内容を既存のシナリオに反映してもよろしいですか？", Caption, MessageBoxYesNo) != AnswerYes)
+    if (PlatformMessageBox("変更内容を既存のシナリオに反映してもよろしいですか？", StoreCaption, MessageBoxYesNo) != AnswerYes)
         return;
     ScenarioNumber = 1;
     // "完了" only when the scenario was written: after an error it would
     // tell the user that a failed application went through.
-    if (MergeIntoScenario()) ShowMessage("完了");
+    if (MergeIntoScenario()) ShowStoreNotice("完了");
     ScenarioNumber = 1;
 }

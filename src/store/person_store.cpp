@@ -32,13 +32,12 @@ static GameFileStamp PersonFileStamp[PersonFileCount];
 // Texts that follow the reason of a failed save, and that name files a save
 // left as they were; each is followed by the names of the files.
 static const char NothingChangedText[] = "ファイルは何も変更していません";
-static const char ReplacedFilesText[] = "途中で失敗したため、新しい内容になったのは次のファイルだけです：";
 static const char ChangedFileText[] = "起動後にほかで変更されたファイルは上書きしません：";
 static const char LeftFilesText[] = "起動時に読み込めなかったファイルは上書きせずに残しました：";
 static const char NotCreatedText[] =
     "起動時になかったファイルは作りませんでした。バックアップかゲームの初期データから戻して起動し直してください：";
-static const char FileSeparator[] = "、";
-constexpr size_t FileListBytes = PersonFileCount * (sizeof FileSeparator + sizeof "data00.dat");
+constexpr size_t FileListBytes = PersonFileCount * (sizeof "、" + sizeof "data00.dat");
+static_assert(sizeof NotCreatedText + FileListBytes <= 256, "the longest list fits a notice");
 
 void LoadPersonFiles() {
     void* images[PersonFileCount];
@@ -62,25 +61,9 @@ void LoadPersonFiles() {
     if (failedFile == PersonFileCount) StartKinshipDerivation();
 }
 
-// Appends text to the zero-terminated text in out (outSize bytes), whole or
-// not at all.
-static void AppendText(char* out, size_t outSize, const char* text) {
-    const size_t used = strlen(out), length = strlen(text);
-    if (used + length < outSize) memcpy(out + used, text, length + 1);
-}
-
-// Shows text followed by the names of the files marked in files, when any is.
-static void ShowFileList(const char* text, const int files[PersonFileCount]) {
-    char notice[256];
-    static_assert(sizeof NotCreatedText + FileListBytes <= sizeof notice, "the longest list fits");
-    strcpy(notice, text);
-    int named = 0;
-    for (int file = 0; file < PersonFileCount; ++file) {
-        if (!files[file]) continue;
-        if (named++ > 0) AppendText(notice, sizeof notice, FileSeparator);
-        AppendText(notice, sizeof notice, PersonFileNames[file]);
-    }
-    if (named > 0) ShowStoreNotice(notice);
+// Shows text followed by the names of the person files marked in files, when any is.
+static void ShowPersonFileList(const char* text, const int files[PersonFileCount]) {
+    ShowFileList(text, PersonFileNames, files, PersonFileCount);
 }
 
 // What a save does with person file `file`.
@@ -138,13 +121,13 @@ void SavePersonFiles() {
         int changed[PersonFileCount] = {};
         changed[stopped] = 1;
         if (report.Reason == WriteChanged)
-            ShowFileList(ChangedFileText, changed);
+            ShowPersonFileList(ChangedFileText, changed);
         else
             ShowStoreNotice(report.Reason == WriteCannotOpen ? MissingFileText : WriteFailedText);
         if (result == SetNothingChanged)
             ShowStoreNotice(NothingChangedText);
         else
-            ShowFileList(ReplacedFilesText, report.Replaced);
+            ShowPersonFileList(ReplacedFilesText, report.Replaced);
         return;
     }
     int anyLeft = 0;
@@ -153,8 +136,8 @@ void SavePersonFiles() {
         ShowStoreNotice(SavedText);
         return;
     }
-    ShowFileList(LeftFilesText, left);
-    ShowFileList(NotCreatedText, absent);
+    ShowPersonFileList(LeftFilesText, left);
+    ShowPersonFileList(NotCreatedText, absent);
 }
 
 // The surname followed by the given name, cut to the 31 bytes a full-name

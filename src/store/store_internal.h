@@ -5,16 +5,11 @@
 #include <cstddef>
 
 #include "platform/platform.h"
+#include "store/notices.h"
 #include "store/person_files.h"
 
-constexpr const char* StoreCaption = "確認";
-constexpr const char* MissingFileText = "ファイルがありません";
 constexpr const char* SaveQuestionText = "セーブしますか？";
 constexpr const char* SavedText = "セーブしました";
-constexpr const char* WriteFailedText = "書き込みに失敗しました";
-
-// A modal message box owned by the main window, caption "確認", button OK.
-inline void ShowStoreNotice(const char* text) { PlatformMessageBox(text, StoreCaption, MessageBoxOk); }
 
 // The blank state of the six person tables, except the first covered[i]
 // bytes of table i (which a file has just filled). With every covered[i] 0
