@@ -17,6 +17,7 @@ void StartUp() {
     MainMenu();
     // The program ends: a derivation nobody needed is not finished.
     AbandonKinship();
+    AwaitRememberedTables();
 }
 
 intptr_t ProgramWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {

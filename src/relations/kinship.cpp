@@ -518,6 +518,8 @@ void StartKinshipDerivation() {
     if (!Worker) DeriveFromLinks();
 }
 
+int KinshipOwed() { return Owed ? 1 : 0; }
+
 static void (*SettledHook)() = nullptr;
 
 void SetKinshipSettledHook(void (*hook)()) { SettledHook = hook; }

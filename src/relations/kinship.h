@@ -26,6 +26,10 @@ void AwaitKinship();
 // nothing is owed.
 void AbandonKinship();
 
+// 1 from StartKinshipDerivation until AwaitKinship or AbandonKinship: the
+// derivation's results are not yet in.
+int KinshipOwed();
+
 // A function AwaitKinship calls right after it has put the derivation's
 // spouse links into the PersonTable (null: none). A caller that keeps a
 // picture of the tables as loaded takes it again there, since those links

@@ -40,6 +40,9 @@ constexpr size_t FileListBytes = PersonFileCount * (sizeof "、" + sizeof "data0
 static_assert(sizeof NotCreatedText + FileListBytes <= 256, "the longest list fits a notice");
 
 void LoadPersonFiles() {
+    // The tables are about to be read again: no fingerprint of them may be
+    // still being taken.
+    AwaitRememberedTables();
     void* images[PersonFileCount];
     for (int i = 0; i < PersonFileCount; ++i) images[i] = GameFileMap[i].Table;
     size_t bytesRead[PersonFileCount];

@@ -45,6 +45,10 @@ void SavePersonFiles();
 // recorded for it (0 before the first record).
 void RememberPersonTablesAsSaved();
 int PersonTablesChanged();
+// Waits for the part of RememberPersonTablesAsSaved that runs beside the
+// start-up (the functions of the store wait by themselves; the end of the
+// program waits here).
+void AwaitRememberedTables();
 // Rebuilds FullNameTable[p] (p in 0..1999; others are ignored) from the
 // surname and given name of p, cut to 31 bytes on a character boundary.
 void BuildFullName(int32_t p);

@@ -6,9 +6,15 @@
 // memory per table and one pass over the 17 MB of the six tables, instead of
 // a second copy of them. Two different tables share a fingerprint with a
 // chance of about one in 2^64.
+//
+// At start-up that pass runs on a worker beside the first frames, while the
+// kinship derivation is owed: nothing changes the person tables before it
+// has been awaited (the settled hook joins the worker), and every function
+// here that reads or writes a fingerprint joins it first.
 #include <cstdint>
 #include <cstring>
 
+#include "platform/host.h"
 #include "relations/kinship.h"
 #include "store/person_files.h"
 #include "store/store.h"
@@ -60,26 +66,54 @@ uint64_t HashTable(const void* table, size_t bytes) {
 
 uint64_t HashPersonTable(int file) { return HashTable(GameFileMap[file].Table, GameFileMap[file].Bytes); }
 
+void TakeFingerprint(int file) {
+    SavedFingerprints[file].Hash = HashPersonTable(file);
+    SavedFingerprints[file].Taken = 1;
+}
+
+// The tables other than the PersonTable (which the derivation's spouse links
+// change when it is awaited, and which is taken on the calling thread).
+void TakeOtherFingerprints(void*) {
+    for (int file = 1; file < PersonFileCount; ++file) TakeFingerprint(file);
+}
+
+// Calling thread only: the worker taking TakeOtherFingerprints, if any.
+HostThreadHandle Hasher;
+
 }  // namespace
+
+void AwaitRememberedTables() {
+    HostJoinThread(Hasher);
+    Hasher = nullptr;
+}
 
 // The spouse links a derivation still running at start-up puts into the
 // PersonTable later are part of the load: the PersonTable's picture is taken
 // again once they are in (before any edit, since everything that edits
 // persons waits for the derivation first).
-static void RememberPersonTableWithSpouseLinks() { RememberPersonTableAsSaved(0); }
+static void RememberPersonTableWithSpouseLinks() {
+    AwaitRememberedTables();
+    TakeFingerprint(0);
+}
 
 void RememberPersonTablesAsSaved() {
-    for (int file = 0; file < PersonFileCount; ++file) RememberPersonTableAsSaved(file);
+    AwaitRememberedTables();
     SetKinshipSettledHook(RememberPersonTableWithSpouseLinks);
+    TakeFingerprint(0);
+    // Only while the derivation is owed does the settled hook come before
+    // any change; otherwise the fingerprints are taken here and now.
+    if (KinshipOwed()) Hasher = HostStartThread(TakeOtherFingerprints, nullptr);
+    if (!Hasher) TakeOtherFingerprints(nullptr);
 }
 
 void RememberPersonTableAsSaved(int file) {
     if (file < 0 || file >= PersonFileCount) return;
-    SavedFingerprints[file].Hash = HashPersonTable(file);
-    SavedFingerprints[file].Taken = 1;
+    AwaitRememberedTables();
+    TakeFingerprint(file);
 }
 
 int PersonTablesChanged() {
+    AwaitRememberedTables();
     for (int file = 0; file < PersonFileCount; ++file)
         if (SavedFingerprints[file].Taken && SavedFingerprints[file].Hash != HashPersonTable(file)) return 1;
     return 0;

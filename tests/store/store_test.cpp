@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/host.h"
 #include "relations/kinship.h"
 #include "store/store.h"
 #include "support/game_folder.h"
@@ -286,6 +287,42 @@ TEST_F(BlankStateTest, KinshipOfAnEarlierStartUpIsCleared) {
     for (int a = 0; a < PersonRows; ++a)
         for (int b = 0; b < PersonRows; ++b) nonZero += KinshipMatrix[a][b] != 0;
     EXPECT_EQ(nonZero, 0);
+}
+
+// ---------------------------------------------------------------- unsaved changes
+
+using UnsavedChangesTest = StoreTest;
+
+// The start-up's picture of the six tables is taken beside the derivation:
+// the spouse link the derivation makes mutual is part of the load, and an
+// edit of any table once the derivation is settled counts until it is
+// undone, with worker threads and without.
+TEST_F(UnsavedChangesTest, StartUpPictureHoldsTheSettledLinksAndNoEdit) {
+    std::vector<int32_t> persons(PersonRows * PersonFields, 0);
+    for (int p : {5, 6}) persons[p * PersonFields + BirthYear] = 1500 + p;
+    persons[6 * PersonFields + SpouseId] = 5;  // a claim the derivation makes mutual
+    WriteDataFile(0, persons.data(), sizeof PersonTable);
+    Bytes zeros(sizeof AffinityMatrix, 0);
+    for (int n = 1; n < 6; ++n) WriteDataFile(n, zeros.data(), ImageOfFile(n).Bytes);
+    for (int noThreads : {0, 1}) {
+        SCOPED_TRACE(noThreads ? "without worker threads" : "with worker threads");
+        SimulateNoThreads(noThreads);
+        for (int file = 0; file < 6; ++file) {
+            SCOPED_TRACE(PersonFileNames[file]);
+            ResetGameData();
+            RememberPersonTablesAsSaved();
+            EXPECT_EQ(PersonTablesChanged(), 0) << "before the derivation is awaited";
+            AwaitKinship();
+            ASSERT_EQ(PersonTable[5][SpouseId], 6);
+            EXPECT_EQ(PersonTablesChanged(), 0) << "the spouse link made mutual";
+            unsigned char* cell = (unsigned char*)ImageOfFile(file).Data + 100;
+            ++*cell;
+            EXPECT_EQ(PersonTablesChanged(), 1);
+            --*cell;
+            EXPECT_EQ(PersonTablesChanged(), 0) << "the edit undone";
+        }
+    }
+    SimulateNoThreads(0);
 }
 
 TEST_F(BlankStateTest, FillsTheLabelTables) {
