@@ -3,16 +3,33 @@
 
 #include <cstdio>
 
-int PersonFilePath(char* out, size_t outSize, const char* folder, int index) {
+int GameFilePath(char* out, size_t outSize, const char* folder, int index) {
     if (!out || outSize == 0) return 0;
     out[0] = 0;
-    if (!folder || index < 0 || index >= PersonFileCount) return 0;
-    int length = snprintf(out, outSize, "%s\\%s", folder, PersonFileNames[index]);
+    if (!folder || index < 0 || index >= GameFileCount) return 0;
+    int length = snprintf(out, outSize, "%s\\%s", folder, GameFileMap[index].Name);
     if (length < 0 || (size_t)length >= outSize) {
         out[0] = 0;
         return 0;
     }
     return 1;
+}
+
+int PersonFilePath(char* out, size_t outSize, const char* folder, int index) {
+    if (index < 0 || index >= PersonFileCount) {
+        if (out && outSize > 0) out[0] = 0;
+        return 0;
+    }
+    return GameFilePath(out, outSize, folder, index);
+}
+
+int ReadGameTableFiles(const char* folder, int first, int end) {
+    for (int i = first; i < end; ++i) {
+        char path[260];
+        if (!GameFilePath(path, sizeof path, folder, i)) return i;
+        if (ReadGameFile(path, GameFileMap[i].Table, GameFileMap[i].Bytes) < 0) return i;
+    }
+    return end;
 }
 
 int ReadPersonFiles(const char* folder, void* const images[PersonFileCount], size_t* bytesRead,

@@ -83,9 +83,18 @@ static_assert(sizeof(PersonFileSet::Persons) == PersonFileBytes[0] && sizeof(Per
 // The six table images of a set, in file order.
 void PersonFileSetImages(PersonFileSet* set, void* images[PersonFileCount]);
 
-// Writes the game path <folder>\<name of file index> into out. Returns 1, or
-// 0 (out = "") when index is outside 0..5 or the path does not fit.
+// Writes the game path <folder>\<name of game file index> into out. Returns
+// 1, or 0 (out = "") when index is outside GameFileMap or the path does not
+// fit. PersonFilePath takes only the person files' indexes, 0..5.
+int GameFilePath(char* out, size_t outSize, const char* folder, int index);
 int PersonFilePath(char* out, size_t outSize, const char* folder, int index);
+
+// Reads game files first..end-1 of GameFileMap from folder into their
+// tables, in order, each from its start and at most its table's size (a
+// short file fills the start of its table). Stops at the first file that
+// cannot be read: its table and the later ones keep what they held. Returns
+// the index of that file, or end when all were read.
+int ReadGameTableFiles(const char* folder, int first, int end);
 
 // Reads the files in order into the images. Each file is read from its start,
 // at most its table's size: a short file fills the start of its image and

@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "platform/host.h"
-#include "store/game_files.h"
 #include "text/text.h"
 #include "tool/columns.h"
 #include "tool/tool.h"
@@ -65,13 +64,12 @@ int CheckGameFolder() {
     BuildToolColumns();
     int problems = 0;
     int personFilesWhole = 1;
-    for (int file = 0; file < PersonFileCount; ++file) {
+    for (int file = 0; file < GameFileCount; ++file) {
         char path[64];
-        PersonFilePath(path, sizeof path, ToolDataFolder, file);
-        personFilesWhole &= CheckFileSize(path, PersonFileBytes[file], &problems);
+        GameFilePath(path, sizeof path, ToolDataFolder, file);
+        const int whole = CheckFileSize(path, GameFileMap[file].Bytes, &problems);
+        if (file < PersonFileCount) personFilesWhole &= whole;
     }
-    for (const GameTableFile& file : ReferenceFiles) CheckFileSize(file.Path, file.Bytes, &problems);
-    for (const GameTableFile& file : CastleFiles) CheckFileSize(file.Path, file.Bytes, &problems);
 
     // The values are looked at only in whole person files: a short or missing
     // file is already reported, and its blank rest would only add noise.

@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "platform/host.h"
-#include "store/game_files.h"
 #include "tool/columns.h"
 #include "tool/csv.h"
 #include "tool/tool.h"
@@ -44,8 +43,8 @@ static void PersonRecord(CsvWriter* out, const PersonFileSet& set, int32_t p) {
 // Reads the reference and castle tables for the names beside the numbers;
 // a table whose file is missing shows no names.
 void ReadNameTables() {
-    ReadGameTableFiles(ReferenceFiles, ReferenceFileCount);
-    ReadGameTableFiles(CastleFiles, CastleFileCount);
+    ReadGameTableFiles(ToolDataFolder, ReferenceFileFirst, CastleFileFirst);
+    ReadGameTableFiles(ToolDataFolder, CastleFileFirst, GameFileCount);
 }
 
 // Writes the table of a set into ExportText. Returns its length, or 0 when it
