@@ -12,7 +12,8 @@
 //               most BoxLineLimit lines.
 // Dependencies: SDL2 (video, events, text input, clipboard; its own message
 //               box only when there is no main window), Xlib under X (window
-//               titles, X errors), soft_surface.cpp (surfaces, fonts, text),
+//               titles, X errors, a cache folder for its compose table),
+//               soft_surface.cpp (surfaces, fonts, text),
 //               line_edit.cpp (the dialog's field), message_queue.cpp,
 //               host.h (CP932).
 //
@@ -26,7 +27,13 @@
 #include <X11/Xutil.h>
 #endif
 
+#include <errno.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "host.h"
@@ -172,6 +179,38 @@ static void IgnoreXErrors() {
 #endif
 }
 
+// Under X, SDL opens Xlib's input method when the video starts, and Xlib then
+// parses the locale's whole compose table (half a megabyte of text): about
+// half of what the program does before its first frame. Xlib keeps a
+// compiled copy of the table, checked against the table file, in a folder
+// given to it, and reads that copy instead when it is there. Unless the
+// user has chosen such a folder (XCOMPOSECACHE, or the ~/.compose-cache Xlib
+// looks for by itself), the program offers one of its own in the user's
+// cache folder. The table, and with it the text typed into the dialog, is
+// the same either way; Xlib uses the folder only for ordinary users.
+static void OfferComposeCache() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const char* home = getenv("HOME");
+    // Xlib's own conditions for using the folder.
+    if (geteuid() == 0 || getuid() != geteuid() || getgid() != getegid()) return;
+    if (getenv("XCOMPOSECACHE") || !home || home[0] != '/') return;
+    char folder[PATH_MAX];
+    struct stat info;
+    int length = snprintf(folder, sizeof folder, "%s/.compose-cache", home);
+    if (length < 0 || (size_t)length >= sizeof folder || stat(folder, &info) == 0) return;
+    const char* cache = getenv("XDG_CACHE_HOME");
+    const int own = cache && cache[0] == '/';
+    length = own ? snprintf(folder, sizeof folder, "%s", cache) : snprintf(folder, sizeof folder, "%s/.cache", home);
+    if (length < 0 || (size_t)length + sizeof "/rosterdesk" > sizeof folder) return;
+    if (mkdir(folder, 0700) != 0 && errno != EEXIST) return;
+    strcat(folder, "/rosterdesk");
+    if (mkdir(folder, 0700) != 0 && errno != EEXIST) return;
+    // Xlib reads "FOLDER=NAME" as a folder and a name: a folder with "=" in
+    // its path cannot be given.
+    if (!strchr(folder, '=')) setenv("XCOMPOSECACHE", folder, 0);
+#endif
+}
+
 // Sets a window's title. SDL writes the UTF-8 title property right, but the
 // legacy one (read by window lists, task bars and tools that find windows by
 // name) as the UTF-8 bytes typed as Latin-1, or converted to the locale's
@@ -213,6 +252,7 @@ int PlatformCreateMainWindow(int x, int y, int clientWidth, int clientHeight) {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
         SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+        OfferComposeCache();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
         // Under X, the plain software framebuffer: otherwise SDL may back the
         // window with GL, which makes the window twice, loads a GL stack,
