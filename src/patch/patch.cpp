@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "store/backup.h"
 
 PersonFileSet DefaultSet;
 PersonFileSet UserSet;
@@ -98,11 +99,19 @@ static const char OthersUnchangedText[] = "ほかのファイルは元のまま�
 int WriteUserData() {
     const void* images[PersonFileCount];
     for (int file = 0; file < PersonFileCount; ++file) images[file] = TableIn(&UserSet, file);
+    // The user's files are backed up before the first is replaced; without
+    // a complete backup nothing is replaced.
+    BackupRequest backup = {"rosterpatch", BackupRefresh, nullptr, BackupNotNeeded, ""};
     GameFileSetReport report;
-    const GameFileSetResult result = WritePersonFiles("data", images, UserStamps, &report);
+    const GameFileSetResult result =
+        WritePersonFiles("data", images, UserStamps, &report, BackUpBeforeReplacing, &backup);
     int replaced = 0;
     for (int file = 0; file < PersonFileCount; ++file) replaced += report.Replaced[file];
     if (result == SetWritten) return replaced;
+    if (result == SetNothingChanged && BackupStoppedSet(backup)) {
+        WriteConsoleLine(BackupFailedText);
+        return replaced;
+    }
     const int stopped = report.Stopped >= 0 && report.Stopped < PersonFileCount ? report.Stopped : 0;
     const PersonFileEntry& entry = PersonFiles[stopped];
     if (result == SetPartlyWritten) {

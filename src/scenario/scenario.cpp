@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "relations/kinship.h"
+#include "store/backup.h"
 #include "store/notices.h"
 #include "store/person_files.h"
 #include "text/text.h"
@@ -150,9 +151,17 @@ int MergeIntoScenario() {
         ScenarioFilePath(paths[i], scenario, ScenarioFiles[i].Name);
         items[i] = {paths[i], ScenarioFiles[i].Buffer, ScenarioFiles[i].Bytes, &stamps[i]};
     }
+    // The scenario files are backed up before the first is replaced (once
+    // per run); without a complete backup nothing is replaced.
+    BackupRequest backup = {"rosterdesk", BackupApply, nullptr, BackupNotNeeded, ""};
     GameFileSetReport report;
-    const GameFileSetResult result = WriteGameFileSet(items, ScenarioFileCount, &report);
+    const GameFileSetResult result =
+        WriteGameFileSet(items, ScenarioFileCount, &report, BackUpBeforeReplacing, &backup);
     if (result == SetWritten) return 1;
+    if (result == SetNothingChanged && BackupStoppedSet(backup)) {
+        ShowStoreNotice(BackupFailedText);
+        return 0;
+    }
     const int stopped = report.Stopped >= 0 && report.Stopped < ScenarioFileCount ? report.Stopped : 0;
     int changed[ScenarioFileCount] = {};
     changed[stopped] = 1;

@@ -273,13 +273,14 @@ void RemoveBackup(const BackupRecord& record) {
 
 // Keeps the newest BackupKeep complete backups, `made` among them whatever
 // its date (the clock may have been set back); removes older ones that are
-// plainly ours.
-void RemoveOldBackups(const char* made) {
+// plainly ours, but never `keep` (a backup being restored).
+void RemoveOldBackups(const char* made, const char* keep) {
     CollectBackupFolders();
     int kept = 1;
     static BackupRecord record;
     for (int i = 0; i < FolderNameCount; ++i) {
         if (strcmp(FolderNames[i], made) == 0 || !ReadBackupRecord(FolderNames[i], &record)) continue;
+        if (keep && strcmp(FolderNames[i], keep) == 0) continue;
         if (kept < BackupKeep) {
             ++kept;
             continue;
@@ -406,6 +407,19 @@ int ReadBackupRecord(const char* name, BackupRecord* record) {
     return 1;
 }
 
+int IsBackupName(const char* name) {
+    int suffix;
+    return name && strlen(name) < (size_t)BackupNameBytes && ParseBackupName(name, &suffix);
+}
+
+int ListBackupNames(char (*names)[BackupNameBytes], int capacity) {
+    if (!names || capacity <= 0) return 0;
+    CollectBackupFolders();
+    const int listed = FolderNameCount < capacity ? FolderNameCount : capacity;
+    for (int i = 0; i < listed; ++i) strcpy(names[i], FolderNames[i]);
+    return listed;
+}
+
 int ListBackups(BackupRecord* records, int capacity) {
     if (!records || capacity <= 0) return 0;
     CollectBackupFolders();
@@ -416,7 +430,7 @@ int ListBackups(BackupRecord* records, int capacity) {
 }
 
 BackupResult BackUpGameFiles(const char* program, int operation, const char* const paths[], int count, char* made,
-                             size_t madeSize) {
+                             size_t madeSize, const char* keep) {
     if (made && madeSize) made[0] = 0;
     if (!program || !IsPrintableWord(program, BackupProgramBytes) || !BackupOperationName(operation)[0] ||
         count < 0 || count > BackupFileLimit || (count > 0 && !paths))
@@ -469,7 +483,26 @@ BackupResult BackUpGameFiles(const char* program, int operation, const char* con
 
     for (int k = 0; k < copyCount; ++k) RememberBackedUp(relative[copy[k]]);
     for (int k = 0; k < absentCount; ++k) RememberBackedUp(relative[absent[k]]);
-    RemoveOldBackups(name);
+    RemoveOldBackups(name, keep);
     if (made && madeSize > strlen(name)) strcpy(made, name);
     return BackupMade;
 }
+
+const char BackupFailedText[] = "バックアップを作成できなかったため、何も変更していません";
+
+int BackUpBeforeReplacing(const GameFileSetItem* items, int count, void* context) {
+    BackupRequest* request = (BackupRequest*)context;
+    if (!request) return 0;
+    request->Made[0] = 0;
+    const char* paths[BackupFileLimit];
+    if (count < 0 || count > BackupFileLimit || (count > 0 && !items)) {
+        request->Result = BackupFailed;
+        return 0;
+    }
+    for (int i = 0; i < count; ++i) paths[i] = items[i].Path;
+    request->Result = BackUpGameFiles(request->Program, request->Operation, paths, count, request->Made,
+                                      sizeof request->Made, request->Keep);
+    return request->Result != BackupFailed;
+}
+
+int BackupStoppedSet(const BackupRequest& request) { return request.Result == BackupFailed; }

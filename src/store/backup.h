@@ -26,6 +26,8 @@
 
 #include <cstddef>
 
+#include "platform/host.h"
+
 constexpr int BackupKeep = 10;
 constexpr int BackupFileLimit = 16;     // files in one backup
 constexpr int BackupNameBytes = 24;     // "YYYYMMDD-HHMMSS-NN" and its terminator
@@ -61,9 +63,28 @@ enum BackupResult : int {
 // again and the caller must replace nothing. A file counts as backed up
 // for the rest of the run only once the backup holding it is complete.
 BackupResult BackUpGameFiles(const char* program, int operation, const char* const paths[], int count,
-                             char* made = nullptr, size_t madeSize = 0);
+                             char* made = nullptr, size_t madeSize = 0, const char* keep = nullptr);
 // Forgets which files this run has backed up (for tests: a fresh run).
 void ForgetBackedUpFiles();
+
+// A backup as the step of a set of files (GameFileSetStep, see host.h): the
+// files of the set are backed up after their new bytes are safely on the
+// disk and before the first of them is replaced. Pass a BackupRequest as the
+// step's context; when the backup fails the step returns 0 and the set
+// changes nothing (its report's Stopped is then the set's count).
+struct BackupRequest {
+    const char* Program;   // "rosterdesk", "rosterpatch", "rostertool"
+    int Operation;         // a BackupOperation
+    const char* Keep;      // a backup that is never removed by this one (the one being restored), or null
+    BackupResult Result;   // set by the step; start it at BackupNotNeeded (the step may not run)
+    char Made[BackupNameBytes];  // the new backup's name when one was made, else ""
+};
+int BackUpBeforeReplacing(const GameFileSetItem* items, int count, void* context);
+// 1 when the set stopped because its backup could not be made.
+int BackupStoppedSet(const BackupRequest& request);
+
+// What to tell the user when a backup could not be made (CP932 text).
+extern const char BackupFailedText[];
 
 // One backup, as its backup.txt describes it.
 struct BackupFile {
@@ -84,6 +105,11 @@ int ReadBackupRecord(const char* name, BackupRecord* record);
 // The complete backups (of our naming, with a well-formed backup.txt),
 // newest first, at most capacity of them. Returns how many were written.
 int ListBackups(BackupRecord* records, int capacity);
+// The folders of our naming under backup\, complete or not, newest first, at
+// most capacity of them. Returns how many were written.
+int ListBackupNames(char (*names)[BackupNameBytes], int capacity);
+// 1 when name is of our naming (YYYYMMDD-HHMMSS, perhaps with -2 .. -99).
+int IsBackupName(const char* name);
 // The game path of a file of a backup: backup\<name>\<relative path with
 // backslashes>. 1 on success, 0 (out = "") when it does not fit or the
 // relative path is not a plain one.

@@ -4,6 +4,7 @@
 
 #include "platform/host.h"
 #include "relations/kinship.h"
+#include "store/backup.h"
 #include "store/person_files.h"
 #include "store/store.h"
 #include "store/store_internal.h"
@@ -111,13 +112,21 @@ void SavePersonFiles() {
         absent[file] = choice == SaveAbsent;
     }
 
+    // The files about to be replaced are backed up first (once per run);
+    // without a complete backup nothing is replaced.
+    BackupRequest backup = {"rosterdesk", BackupSave, nullptr, BackupNotNeeded, ""};
     GameFileSetReport report;
-    const GameFileSetResult result = WritePersonFiles(PersonFolder, images, PersonFileStamp, &report);
+    const GameFileSetResult result =
+        WritePersonFiles(PersonFolder, images, PersonFileStamp, &report, BackUpBeforeReplacing, &backup);
     for (int file = 0; file < PersonFileCount; ++file)
         if (report.Replaced[file]) {
             PersonFileWritten[file] = 1;
             RememberPersonTableAsSaved(file);
         }
+    if (result == SetNothingChanged && BackupStoppedSet(backup)) {
+        ShowStoreNotice(BackupFailedText);
+        return;
+    }
     if (result != SetWritten) {
         // The reason first, then what it left on disk.
         const int stopped = report.Stopped >= 0 && report.Stopped < PersonFileCount ? report.Stopped : 0;

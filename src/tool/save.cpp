@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "store/backup.h"
 #include "tool/tool.h"
 
 int WriteChangedFiles() {
@@ -19,8 +20,16 @@ int WriteChangedFiles() {
         if (written[0]) strcat(written, "、");
         strcat(written, PersonFileNames[file]);
     }
+    // The files about to be replaced are backed up first; without a complete
+    // backup nothing is replaced.
+    BackupRequest backup = {"rostertool", BackupImport, nullptr, BackupNotNeeded, ""};
     GameFileSetReport report;
-    const GameFileSetResult result = WritePersonFiles(ToolDataFolder, images, ToolStamps, &report);
+    const GameFileSetResult result =
+        WritePersonFiles(ToolDataFolder, images, ToolStamps, &report, BackUpBeforeReplacing, &backup);
+    if (result == SetNothingChanged && BackupStoppedSet(backup)) {
+        Say("%s", BackupFailedText);
+        return ToolWriteFailed;
+    }
     if (result != SetWritten) {
         const int stopped = report.Stopped >= 0 && report.Stopped < PersonFileCount ? report.Stopped : 0;
         Say("%s\\%s %s", ToolDataFolder, PersonFileNames[stopped],
@@ -41,5 +50,6 @@ int WriteChangedFiles() {
         return ToolWriteFailed;
     }
     Say("書き込みました: %s", written);
+    if (backup.Made[0]) Say("書き込む前のファイルをバックアップしました: %s", backup.Made);
     return ToolOk;
 }

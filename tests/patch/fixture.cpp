@@ -118,6 +118,8 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
          it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         if (error) break;
         std::string relative = it->path().string().substr(folder.size());
+        // The backup each refresh makes is the backup tests' business.
+        if (relative == "/backup" || relative.rfind("/backup/", 0) == 0) continue;
         files[relative] = it->is_regular_file(error) ? ReadWholeFile(it->path().string()) : "<folder>";
     }
     return files;

@@ -36,7 +36,8 @@ GameFolder FixtureFolder();
 void WriteGameFolder(const std::string& folder, const GameFolder& content);
 
 std::string ReadWholeFile(const std::string& path);
-// Every file under folder, by relative path, with its bytes.
+// Every file under folder, by relative path, with its bytes; the backups
+// under backup/ are left out.
 std::map<std::string, std::string> Snapshot(const std::string& folder);
 
 // Checks a refreshed user file against the rule: in each game slot whose

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "fixture.h"
 #include "platform/host.h"
+#include "platform/host_folders.h"
+#include "store/backup.h"
 
 namespace {
 
@@ -117,6 +121,43 @@ TEST(UpdateRun, FailedWriteLeavesTheFileAndStops) {
         }
         EXPECT_EQ(after.size(), before.size()) << "no temporary file left";
     }
+}
+
+// The refresh backs up the user's files, as they were, before it replaces
+// any. When the backup cannot be made whole (a full disk at a copy or at
+// backup.txt) nothing is replaced and no part of a backup stays.
+TEST(UpdateRun, TheUsersFilesAreBackedUpBeforeTheRefresh) {
+    GameFolder content;
+    for (int file = 0; file < PersonFileCount; ++file) {
+        content.Defaults[file] = std::string(64, (char)('a' + file));
+        content.User[file] = std::string(40 + file, (char)('A' + file));
+    }
+    WriteGameFolder("backed_up", content);
+    const auto before = Snapshot("backed_up");
+    std::string output;
+    for (int failing : {1, 4, PersonFileCount + 1}) {
+        SCOPED_TRACE(failing);
+        ForgetBackedUpFiles();
+        SimulateNewFileFailure(failing);
+        EXPECT_EQ(RunIn("backed_up", &output), PatchWriteStopped);
+        EXPECT_EQ(output, Lines({u8"バックアップを作成できなかったため、何も変更していません", u8"終了"}));
+        EXPECT_TRUE(Snapshot("backed_up") == before) << "files changed";
+        EXPECT_FALSE(std::filesystem::exists("backed_up/backup"));
+    }
+    SimulateNewFileFailure(0);
+
+    ForgetBackedUpFiles();
+    ASSERT_EQ(RunIn("backed_up", &output), PatchDone);
+    std::vector<std::filesystem::path> backups;
+    for (const auto& entry : std::filesystem::directory_iterator("backed_up/backup")) backups.push_back(entry.path());
+    ASSERT_EQ(backups.size(), 1u);
+    std::string record = "program rosterpatch\noperation refresh\n";
+    for (int file = 0; file < PersonFileCount; ++file) {
+        const std::string name = "data/data0" + std::to_string(file) + ".dat";
+        EXPECT_EQ(ReadWholeFile((backups[0] / name).string()), content.User[file]) << name;
+        record += "file " + name + " " + std::to_string(content.User[file].size()) + "\n";
+    }
+    EXPECT_EQ(ReadWholeFile((backups[0] / "backup.txt").string()), record);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "platform/host_folders.h"
 #include "scenario/scenario.h"
+#include "store/backup.h"
 #include "tables/tables.h"
 
 namespace {
@@ -158,6 +160,7 @@ protected:
         ASSERT_EQ(0, chdir("scen"));
         HeadlessReset();
         SimulateWriteFailures(0);
+        ForgetBackedUpFiles();  // each test is a run of its own
         ScenarioNumber = 1;
         FillEditorAndScenario();
         for (int32_t& read : PersonFileRead) read = 1;  // as after a complete start-up
@@ -165,6 +168,7 @@ protected:
     void TearDown() override {
         SimulateWriteFailures(0);
         SimulateSetFault(0, SetFaultNone);
+        SimulateNewFileFailure(0);
         umount2("elsewhere", MNT_DETACH);
         ASSERT_EQ(0, chdir(".."));
     }
@@ -285,9 +289,45 @@ TEST_F(Scenario, AsksFirstThenReportsCompletionAndTouchesOnlyScenarioOne) {
         EXPECT_FALSE(Slurp(FilePath("sdata/sdata1", i)) == Image(Original, i)) << FileNames[i] << " not merged";
         EXPECT_TRUE(Slurp(FilePath("sdata/sdata2", i)) == Image(Original, i)) << FileNames[i] << " of scenario 2";
     }
-    EXPECT_EQ("sdata", Listing("."));  // no person files, nothing else
+    EXPECT_EQ("backup,sdata", Listing("."));  // no person files: the scenario's backup, nothing else
     EXPECT_EQ("sdata1,sdata2", Listing("sdata"));
     EXPECT_EQ("sdata00.dat,sdata01.dat,sdata02.dat,sdata03.dat,sdata04.dat", Listing("sdata/sdata1"));
+}
+
+// The first application of a run backs up the five scenario files as they
+// were before any is replaced; a later one in the same run needs no backup.
+// A backup that cannot be made whole (a full disk at a copy or at
+// backup.txt) stops the application with nothing changed and no part of a
+// backup left.
+TEST_F(Scenario, TheScenarioFilesAreBackedUpBeforeTheFirstApplication) {
+    WriteScenarioFolder("sdata/sdata1", Original);
+    for (int failing : {1, 3, 6}) {
+        SCOPED_TRACE(failing);
+        HeadlessReset();
+        SimulateNewFileFailure(failing);
+        Apply(AnswerYes);
+        EXPECT_EQ(Question + "|バックアップを作成できなかったため、何も変更していません", Boxes());
+        for (int i = 0; i < 5; ++i) ExpectUntouched(i);
+        EXPECT_EQ("sdata", Listing("."));
+        EXPECT_EQ("sdata00.dat,sdata01.dat,sdata02.dat,sdata03.dat,sdata04.dat", Listing("sdata/sdata1"));
+    }
+    SimulateNewFileFailure(0);
+
+    for (int application = 1; application <= 2; ++application) {
+        SCOPED_TRACE(application);
+        HeadlessReset();
+        Apply(AnswerYes);
+        EXPECT_EQ(Question + "|完了", Boxes());
+    }
+    const std::string name = Listing("backup");
+    ASSERT_TRUE(IsBackupName(name.c_str())) << name;  // one backup
+    const std::string folder = "backup/" + name;
+    std::string record = "program rosterdesk\noperation apply\n";
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(Slurp(folder + "/sdata/sdata1/" + FileNames[i]) == Image(Original, i)) << FileNames[i];
+        record += std::string("file sdata/sdata1/") + FileNames[i] + " " + std::to_string(BufferBytes(i)) + "\n";
+    }
+    EXPECT_EQ(record, Slurp(folder + "/backup.txt"));
 }
 
 TEST_F(Scenario, AnsweringNoTouchesNothingAndShowsNothingMore) {

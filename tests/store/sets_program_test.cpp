@@ -4,6 +4,8 @@
 // exactly the files they name; and a person file missing at start-up is not
 // made blank by a save, so the next run stops at it again. Every file's bytes
 // are checked afterwards.
+#include <filesystem>
+#include <map>
 #include <random>
 
 #include "support/program_fixture.h"
@@ -114,6 +116,66 @@ TEST(SetsProgram, FailureAtTheFourthFileChangesNothingOrExactlyTheFilesNamed) {
         const std::string leftovers = "find '" + folder + "/data' '" + folder + "/sdata' -name '*.rdtmp' | grep -q .";
         EXPECT_NE(std::system(leftovers.c_str()), 0);
     }
+}
+
+// The backups under root/backup, by the operation their backup.txt names
+// ("save", "apply"), each as its folder; the text of every backup.txt into
+// records.
+std::map<std::string, std::string> Backups(const std::string& root, std::map<std::string, std::string>* records) {
+    std::map<std::string, std::string> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(root + "/backup", error), end; !error && it != end; it.increment(error)) {
+        const std::vector<char> text = ReadBytes(it->path().string() + "/backup.txt");
+        const std::string record(text.begin(), text.end());
+        const size_t at = record.find("operation ");
+        const std::string operation = at == std::string::npos ? "?" : record.substr(at + 10, record.find('\n', at) - at - 10);
+        found[operation] = it->path().string();
+        (*records)[operation] = record;
+    }
+    return found;
+}
+
+// The first save of a run backs up the six person files byte for byte as
+// they were, a second save none; the first application backs up the
+// scenario files. A backup that fails (a full disk at a copy or at
+// backup.txt) stops the save with nothing changed and no part of a backup
+// left, and the next save of the run backs the files up as they still are.
+TEST(SetsProgram, TheFirstSaveAndApplicationOfARunAreBackedUp) {
+    std::string root;
+    ASSERT_NO_FATAL_FAILURE(FreshFolder("sets_backups", &root));
+    const GameContent content(5);
+    content.Write(root);
+    const std::string save = "answer yes\n" + SaveEntry + "frames 2\n";
+    const std::string apply = "answer yes\n" + ScenarioEntry + "frames 2\n";
+    const std::string backupFailed = OkLine(u8"バックアップを作成できなかったため、何も変更していません");
+    const std::string saved = OkLine(u8"セーブしました");
+    for (int failing : {1, 4, 7}) {
+        SCOPED_TRACE(failing);
+        ASSERT_EQ(RunRunner(root, "frames 1\nfault " + std::to_string(failing) + " backup\n" + save, "--log log.txt"), 0);
+        EXPECT_EQ(ReadLines(root + "/log.txt"), (std::vector<std::string>{SaveQuestion, backupFailed}));
+        EXPECT_TRUE(ReadSet(root, false) == content.Person);
+        EXPECT_FALSE(std::filesystem::exists(root + "/backup"));
+    }
+
+    const std::string script = "frames 1\nfault 2 backup\n" + save + save + save + apply;
+    ASSERT_EQ(RunRunner(root, script, "--log log.txt"), 0);
+    EXPECT_EQ(ReadLines(root + "/log.txt"), (std::vector<std::string>{SaveQuestion, backupFailed, SaveQuestion, saved,
+                                                                      SaveQuestion, saved, ApplyQuestion,
+                                                                      OkLine(u8"完了")}));
+    std::map<std::string, std::string> records;
+    const auto backups = Backups(root, &records);
+    ASSERT_EQ(backups.size(), 2u) << "one backup for the saves, one for the application";
+    std::string saveRecord = "program rosterdesk\noperation save\n", applyRecord = "program rosterdesk\noperation apply\n";
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(ReadBytes(backups.at("save") + DataFile(i)) == content.Person[i]) << "data0" << i;
+        saveRecord += "file data/" + std::string(GameFiles[i]) + " " + std::to_string(GameFileBytes[i]) + "\n";
+    }
+    for (int i = 0; i < ScenarioFileCount; ++i) {
+        EXPECT_TRUE(ReadBytes(backups.at("apply") + ScenarioFile(i)) == content.Scenario[i]) << "sdata0" << i;
+        applyRecord += "file sdata/sdata1/sdata0" + std::to_string(i) + ".dat " + std::to_string(GameFileBytes[i]) + "\n";
+    }
+    EXPECT_EQ(records.at("save"), saveRecord);
+    EXPECT_EQ(records.at("apply"), applyRecord);
 }
 
 TEST(SetsProgram, PersonFileMissingAtStartUpStaysMissingAcrossRuns) {

@@ -9,7 +9,8 @@
 //   snapshot FILE.png   the picture in the back buffer now, as PNG
 //   dump NAME FILE      the raw little-endian image of a table (see README)
 //   fault N STEP        the Nth file (1 for the first) of the next set of
-//                       files written fails at STEP: write, flush or rename
+//                       files written fails at STEP: write, flush or rename;
+//                       STEP backup: the Nth file of the next backup fails
 //
 // With --log, every message box shown is written to FILE at the end, one
 // line each, in UTF-8. The exit code is the program's; 2 for a script error
@@ -22,6 +23,7 @@
 #include "persons/person_list.h"
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "platform/host_folders.h"
 #include "relations/kinship.h"
 #include "shell/shell.h"
 #include "tables/tables.h"
@@ -128,7 +130,8 @@ static void Dump(const char* line, const char* arguments) {
     FailCommand(line, "no such table");
 }
 
-// "N STEP": the next set of files written fails at its Nth file.
+// "N STEP": the next set of files written fails at its Nth file; "N backup":
+// the Nth file the next backup writes fails as on a full disk.
 static void Fault(const char* line, const char* arguments) {
     const char* step;
     const size_t numberLength = FirstWord(arguments, &step);
@@ -143,7 +146,11 @@ static void Fault(const char* line, const char* arguments) {
             return;
         }
     }
-    FailCommand(line, "usage: fault N write|flush|rename");
+    if (file >= 1 && strcmp(step, "backup") == 0) {
+        SimulateNewFileFailure(file);
+        return;
+    }
+    FailCommand(line, "usage: fault N write|flush|rename|backup");
 }
 
 static int RunnerCommand(const char* line) {
