@@ -185,7 +185,7 @@ for missing in "${patch_cases[@]}"; do
   windows_code=$?
   set -e
   check "rosterpatch ($label): exit code $windows_code as on Linux" [ "$linux_code" = "$windows_code" ]
-  check "rosterpatch ($label): same files as on Linux" diff -r -q "$work/patch-linux" "$work/patch-windows"
+  check "rosterpatch ($label): same files as on Linux" diff -r -q -x backup "$work/patch-linux" "$work/patch-windows"
   check "rosterpatch ($label): same lines as on Linux, in CP932" \
     cmp -s "$work/patch-linux.out" <(iconv -f CP932 -t UTF-8 "$work/patch-windows.out" | tr -d '\r')
   if [ -n "$missing" ]; then
@@ -287,7 +287,7 @@ run_code=$?
 set -e
 sed 's/^/      /' "$work/run.err"
 check "wine-run.sh: the first run on a fresh prefix runs rosterpatch (exit code $run_code)" [ "$run_code" = 0 ]
-check "wine-run.sh: rosterpatch refreshed the files as on Linux" diff -r -q "$work/run-linux" "$work/run-folder"
+check "wine-run.sh: rosterpatch refreshed the files as on Linux" diff -r -q -x backup "$work/run-linux" "$work/run-folder"
 if fc-list : family 2>/dev/null | grep IPAGothic >/dev/null; then
   check "wine-run.sh: no warning that the installed IPA fonts are missing" \
     bash -c "! grep -q 'IPA fonts are missing' '$work/run.err'"
@@ -472,7 +472,7 @@ if wait_until 60 client_origin "エディタ" >/dev/null; then
     >"$work/save.script"
   (cd "$work/desk-linux" && timeout 60 "$linux_desk" --log "$work/save.log" "$work/save.script" >/dev/null 2>&1) || true
   if grep -q "セーブしました" "$work/save.log" 2>/dev/null && grep -q "完了" "$work/save.log"; then
-    check "rosterdesk: saved files are those of the Linux program" diff -r -q "$work/desk-linux" "$desk"
+    check "rosterdesk: saved files are those of the Linux program" diff -r -q -x backup "$work/desk-linux" "$desk"
   else
     fail "rosterdesk: the Linux program did not save and apply (rosterdesk-script)"
   fi
@@ -482,6 +482,50 @@ if wait_until 60 client_origin "エディタ" >/dev/null; then
     bash -c "! cmp -s '$work/demo/sdata/sdata1/sdata00.dat' '$desk/sdata/sdata1/sdata00.dat'"
 else
   fail "rosterdesk: no window \"エディタ\""
+fi
+
+# ---------------------------------------------------------------- backups
+
+# The save and the application above each backed up the files they replaced,
+# as they were (the demo's), in a folder of their own under backup\ with
+# backup.txt naming the operation; rostertool.exe lists them and restores the
+# save's backup as a set, after backing up what it replaces.
+backup_of() {  # FOLDER OPERATION: the backup folder whose backup.txt names OPERATION
+  grep -lx "operation $2" "$1"/backup/*/backup.txt 2>/dev/null | head -n 1 | xargs -r dirname
+}
+rostertool_exe=$(find "$root/$programs" -name rostertool.exe -type f 2>/dev/null | head -n 1)
+desk=$work/desk
+saved=$(backup_of "$desk" save)
+applied=$(backup_of "$desk" apply)
+if [ -n "$saved" ] && [ -n "$applied" ]; then
+  pass "backups: the save and the application each made a backup"
+  check "backups: the save's backup holds the person files as they were" diff -r -q "$work/demo/data" "$saved/data" \
+    -x 'data0[6-9].dat' -x 'data1[0-9].dat'
+  check "backups: the application's backup holds the scenario files as they were" \
+    diff -r -q "$work/demo/sdata" "$applied/sdata"
+  check "backups: backup.txt names rosterdesk" grep -q '^program rosterdesk' "$saved/backup.txt"
+  if [ -n "$rostertool_exe" ]; then
+    (cd "$desk" && run_wine "$rostertool_exe" backups >"$work/backups.out" 2>/dev/null) || true
+    check "rostertool backups: lists the save's backup" grep -qaF "$(basename "$saved")" "$work/backups.out"
+    set +e
+    (cd "$desk" && run_wine "$rostertool_exe" restore "$(basename "$saved")" >"$work/restore.out" 2>/dev/null)
+    restore_code=$?
+    set -e
+    check "rostertool restore: exit code 0 (got $restore_code)" [ "$restore_code" = 0 ]
+    for n in 0 1 2 3 4 5; do
+      check "rostertool restore: data0$n.dat is the demo's again" cmp -s "$work/demo/data/data0$n.dat" "$desk/data/data0$n.dat"
+    done
+    check "rostertool restore: the files it replaced were backed up first" test -n "$(backup_of "$desk" restore)"
+    set +e
+    (cd "$desk" && run_wine "$rostertool_exe" restore 20000101-000000 >/dev/null 2>&1)
+    missing_code=$?
+    set -e
+    check "rostertool restore: a backup that is not there is refused (exit code 1)" [ "$missing_code" = 1 ]
+  else
+    fail "rostertool backups: rostertool.exe was not built"
+  fi
+else
+  fail "backups: no backup of the save and of the application in $desk/backup"
 fi
 
 # ---------------------------------------------------------------- name dialog

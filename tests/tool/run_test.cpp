@@ -192,6 +192,129 @@ TEST(ToolRun, ImportWritesOnlyWhatChangedAndNothingOnAnyError) {
     EXPECT_EQ(command, 120);
 }
 
+// The backup folders under folder/backup, by name.
+std::set<std::string> BackupNames(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder + "/backup", error), end; !error && it != end; it.increment(error))
+        names.insert(it->path().filename().string());
+    return names;
+}
+
+// The name after "label: " in a tool's output, or "".
+std::string NameAfter(const std::string& output, const std::string& label) {
+    const size_t at = output.find(label + ": ");
+    if (at == std::string::npos) return "";
+    const size_t start = at + label.size() + 2;
+    return output.substr(start, output.find('\n', start) - start);
+}
+
+// An import backs up the file it replaces; backups lists it; restore puts
+// it back as a set after backing up what it replaces, and never removes the
+// backup it restores to make room.
+TEST(ToolRun, ImportIsBackedUpAndRestorePutsTheBackupBack) {
+    const std::string folder = DemoFolder("restore");
+    ASSERT_EQ(Tool(folder, "export ../restore.csv").Code, 0);
+    WriteFile(folder + "/../changed.csv", ChangedTable(ReadFile(folder + "/../restore.csv"), u8"軍采", 1, "120"));
+    const auto before = PersonFiles(folder);
+    Outcome imported = Tool(folder, "import ../changed.csv");
+    ASSERT_EQ(imported.Code, 0) << imported.Output;
+    const auto changed = PersonFiles(folder);
+    const std::string name = NameAfter(imported.Output, u8"書き込む前のファイルをバックアップしました");
+    ASSERT_EQ(BackupNames(folder), std::set<std::string>{name}) << imported.Output;
+    EXPECT_EQ(ReadFile(folder + "/backup/" + name + "/data/data00.dat"), before.at("data00.dat"));
+    EXPECT_EQ(ReadFile(folder + "/backup/" + name + "/backup.txt"),
+              "program rostertool\noperation import\nfile data/data00.dat 816816\n");
+
+    Outcome listed = Tool(folder, "backups");
+    EXPECT_EQ(listed.Code, 0);
+    EXPECT_NE(listed.Output.find(name + "     rostertool   import   1           " + u8"完全"), std::string::npos)
+        << listed.Output;
+
+    // Nine newer backups and the one to restore the oldest of all: the
+    // backup the restore makes is the eleventh.
+    for (int i = 1; i <= 9; ++i)
+        fs::copy(folder + "/backup/" + name, folder + "/backup/" + name.substr(0, 14) + std::to_string(i) + "-" + std::to_string(i + 1),
+                 fs::copy_options::recursive);
+    fs::rename(folder + "/backup/" + name, folder + "/backup/20000101-000000");
+    const auto olderBackups = BackupNames(folder);
+    Outcome restored = Tool(folder, "restore 20000101-000000");
+    ASSERT_EQ(restored.Code, 0) << restored.Output;
+    EXPECT_TRUE(PersonFiles(folder) == before);
+    const std::string made = NameAfter(restored.Output, u8"戻す前のファイルをバックアップしました");
+    EXPECT_EQ(ReadFile(folder + "/backup/" + made + "/data/data00.dat"), changed.at("data00.dat"));
+    EXPECT_NE(ReadFile(folder + "/backup/" + made + "/backup.txt").find("operation restore\n"), std::string::npos);
+    // Kept: the new one, the nine newer and the restored one; nothing else was ours.
+    auto expected = olderBackups;
+    expected.insert(made);
+    EXPECT_EQ(BackupNames(folder), expected);
+}
+
+// A backup that is not whole, or holds files of the wrong size, is not put
+// back: the tool says why and changes nothing.
+TEST(ToolRun, RestoreRefusesAnIncompleteBackup) {
+    const std::string folder = DemoFolder("restore_refused");
+    const auto before = PersonFiles(folder);
+    const std::string good = folder + "/backup/20240101-120000";
+    fs::create_directories(good + "/data");
+    WriteFile(good + "/data/data01.dat", std::string(64064, 'x'));
+    WriteFile(good + "/data/data02.dat", std::string(64064, 'y'));
+    const std::string record = "program rosterdesk\noperation save\nfile data/data01.dat 64064\nfile data/data02.dat 64064\n";
+    WriteFile(good + "/backup.txt", record);
+    struct Case {
+        const char* Name;
+        const char* Backup;         // the backup's name
+        const char* Remove;         // a file removed from a copy of the good backup
+        std::string Record;         // backup.txt of the copy, when not the good one's
+        std::string Cut;            // a file of the copy cut to 10 bytes
+        const char* Says;
+    } cases[] = {
+        {"no backup.txt", "20240101-120001", "backup.txt", "", "", u8"backup.txt がありません"},
+        {"a file missing", "20240101-120002", "data/data02.dat", "", "", u8"data02.dat がありません"},
+        {"a file cut short", "20240101-120003", nullptr, "", "data/data01.dat",
+         u8"data01.dat の大きさが違います（10 バイト、backup.txt では 64064 バイト）"},
+        {"a size no game file has", "20240101-120004", nullptr,
+         "program rosterdesk\noperation save\nfile data/data01.dat 10\n", "data/data01.dat",
+         u8"data01.dat の大きさが違います（backup.txt では 10 バイト、正しくは 64064 バイト）"},
+        {"not a game file", "20240101-120005", nullptr,
+         "program rosterdesk\noperation save\nfile data/data01.dat 64064\nfile data/notes.txt 3\n", "",
+         u8"notes.txt はゲームのファイルではありません"},
+        {"a malformed backup.txt", "20240101-120006", nullptr, "program rosterdesk\nfile data/data01.dat 64064\n", "",
+         u8"backup.txt の形式が正しくありません"},
+        {"no such backup", "20240101-130000", nullptr, "", "", u8"バックアップ 20240101-130000 はありません"},
+        {"not a backup name", "../data", nullptr, "", "", u8"../data はバックアップの名前ではありません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string copy = folder + "/backup/" + c.Backup;
+        if (std::string(c.Backup).rfind("20240101-12", 0) == 0) {
+            fs::copy(good, copy, fs::copy_options::recursive);
+            if (c.Remove) fs::remove(copy + "/" + c.Remove);
+            if (!c.Record.empty()) WriteFile(copy + "/backup.txt", c.Record);
+            if (!c.Cut.empty()) WriteFile(copy + "/" + c.Cut, std::string(10, 'z'));
+            if (std::string(c.Name) == "not a game file") WriteFile(copy + "/data/notes.txt", "abc");
+        }
+        const auto backups = BackupNames(folder);
+        Outcome run = Tool(folder, std::string("restore ") + c.Backup);
+        EXPECT_EQ(run.Code, 1) << run.Output;
+        EXPECT_NE(run.Output.find(c.Says), std::string::npos) << run.Output;
+        EXPECT_NE(run.Output.find(u8"何も変更していません"), std::string::npos) << run.Output;
+        EXPECT_TRUE(PersonFiles(folder) == before);
+        EXPECT_EQ(BackupNames(folder), backups);
+    }
+    Outcome listed = Tool(folder, "backups");
+    EXPECT_NE(listed.Output.find(u8"20240101-120001     -            -        -           不完全（backup.txt がない）"),
+              std::string::npos)
+        << listed.Output;
+    EXPECT_NE(listed.Output.find(u8"不完全（ファイルがないか大きさが違う）"), std::string::npos) << listed.Output;
+
+    // The whole one goes back.
+    Outcome restored = Tool(folder, "restore 20240101-120000");
+    EXPECT_EQ(restored.Code, 0) << restored.Output;
+    EXPECT_EQ(ReadFile(folder + "/data/data01.dat"), std::string(64064, 'x'));
+    EXPECT_EQ(ReadFile(folder + "/data/data02.dat"), std::string(64064, 'y'));
+}
+
 // The persons diff lists are exactly the persons rosterpatch changes.
 TEST(ToolRun, DiffPreviewsExactlyWhatRosterpatchChanges) {
     const std::string folder = DemoFolder("patch");
