@@ -167,7 +167,9 @@ if [ "$which_shots" != windows ]; then
         shot) echo "snapshot $work/linux/$a.png" ;;
       esac
     done
-    echo "close"
+    # The walk made a person, so the close asks whether to end without
+    # saving: yes.
+    printf '%s\n' "answer yes" "close"
   } >"$script"
   cp -r "$work/demo" "$work/linux-game"
   (cd "$work/linux-game" && "$(linux_program rosterdesk-script)" --log "$work/linux.log" "$script")
