@@ -238,6 +238,7 @@ done
 # program, prints the same lines in CP932, and a dry run changes nothing.
 rostertool_exe=$(find "$root/$programs" -name rostertool.exe -type f 2>/dev/null | head -n 1)
 linux_tool=$(linux_program rostertool)
+without_backup_names() { sed 's/[0-9]\{8\}-[0-9]\{6\}\(-[0-9]\{1,2\}\)\{0,1\}/YYYYMMDD-HHMMSS/g'; }
 if [ -n "$rostertool_exe" ] && [ -n "$linux_tool" ]; then
   for encoding in utf8 cp932; do
     option=; [ "$encoding" = utf8 ] || option=--cp932
@@ -265,8 +266,10 @@ if [ -n "$rostertool_exe" ] && [ -n "$linux_tool" ]; then
       diff -r -q "$work/tool-linux/data" "$work/tool-windows/data"
     check "rostertool import ($encoding): the edit reached data00.dat" \
       bash -c "! cmp -s '$work/tool-before/data/data00.dat' '$work/tool-windows/data/data00.dat'"
+    # Each import names the backup it made, by the time: the names differ.
     check "rostertool import ($encoding): same lines as on Linux, in CP932" \
-      cmp -s "$work/tool-linux.out" <(iconv -f CP932 -t UTF-8 "$work/tool-windows.out" | tr -d '\r')
+      cmp -s <(without_backup_names <"$work/tool-linux.out") \
+      <(iconv -f CP932 -t UTF-8 "$work/tool-windows.out" | tr -d '\r' | without_backup_names)
   done
 fi
 
