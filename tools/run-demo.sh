@@ -20,7 +20,7 @@ cmake --build --preset default --target rosterdesk rosterdemo-gen -j"$(nproc)"
 
 if [ ! -d "$folder" ]; then
   echo "generating the demo game in $folder"
-  "$repo/build/default/tools/rosterdemo-gen" "$folder" "$seed"
+  "$repo/build/default/tools/rosterdemo-gen" "$folder" ${seed:+"$seed"}
 fi
 
 cd "$folder"
