@@ -562,6 +562,15 @@ if wait_until 60 client_origin "エディタ" >/dev/null; then
     sleep 0.3
     xdotool mouseup 3
     sleep 1
+    # The typed name is not saved yet: closing asks first, and No keeps the
+    # program running where it was.
+    poke close || true
+    check "rosterdesk: closing with unsaved changes asks in Japanese" \
+      poke messagebox "$(code_points "保存せずに終了しますか？")" no
+    wait_until 20 no_message_box || true
+    sleep 1
+    check "rosterdesk: No to the close question keeps the program running" \
+      bash -c "! test -s '$work/desk-name.exit'"
     click 25 105
     check "rosterdesk: save asks (name dialog run)" poke messagebox "$(code_points "セーブしますか？")" yes
     check "rosterdesk: save reports (name dialog run)" poke messagebox "$(code_points "セーブしました")" ok
@@ -572,8 +581,11 @@ if wait_until 60 client_origin "エディタ" >/dev/null; then
     fail "rosterdesk: 姓 did not open the name dialog"
   fi
   wait_until 20 no_message_box || true
+  # Everything is saved: the close ends the program without a question.
   poke close || true
   wait_until 30 test -s "$work/desk-name.exit" || true
+  check "rosterdesk: a close after the save ends at once with exit code 0" \
+    [ "$(cat "$work/desk-name.exit" 2>/dev/null)" = 0 ]
 else
   fail "rosterdesk: no window \"エディタ\" (name dialog run)"
 fi
